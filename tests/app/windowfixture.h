@@ -27,7 +27,6 @@ public:
         m_timer.start(5);
     }
     QStringList texts;
-    KestMessageBox *current = nullptr;
 
     static QString messageOf(KestMessageBox *box)
     {
@@ -38,17 +37,18 @@ public:
 private:
     void poll()
     {
+        // A box is marked once seen: the window's boxes are locals, so the next one can open at
+        // a closed one's address, and an address alone would leave it unanswered.
         auto *box = qobject_cast<KestMessageBox *>(QApplication::activeModalWidget());
-        if (box == current)
+        if (!box || box->property(kSeen).toBool())
             return;
-        current = box;
-        if (!box)
-            return;
+        box->setProperty(kSeen, true);
         texts << messageOf(box);
         if (m_close)
             box->done(m_answer);
     }
 
+    static constexpr const char *kSeen = "boxWatcherSeen";
     QTimer m_timer;
     int m_answer;
     bool m_close;
