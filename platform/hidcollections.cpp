@@ -39,10 +39,6 @@ std::string sysfsRoot()
     return sysfsRootLocked();
 }
 
-} // namespace
-
-namespace {
-
 // A collection of a descriptor as the kernel reads it (Usage Page a global item, Push and
 // Pop included), with its depth (0: top level).
 struct WalkedCollection {

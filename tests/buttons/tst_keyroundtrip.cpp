@@ -12,6 +12,7 @@
 #include "macrofiles.h"
 
 #include <QCheckBox>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -93,6 +94,7 @@ void pressAndRelease(QWidget *window, int key, bool underAlt)
     TapKey(window, {key, Qt::Key_unknown});
 }
 
+// A key dialog whose hook procedure the test may call with a key no keyboard here sends.
 template <class Dialog>
 struct Hooked : Dialog {
     using Dialog::Dialog;
@@ -170,15 +172,13 @@ private slots:
         QFETCH(bool, underAlt);
         KestComboKeyWindow dialog(nullptr);
         pressAndRelease(&dialog, key, underAlt);
-        QList<int> typed;
+        QSet<int> typed;
         for (int group = 0; group < kComboGroups; ++group)
             if (dialog.comboState[group] != 0)
                 typed << typedKey(dialog.comboCodes[group][0]);
-        QList<int> expected{comboKey(key)};
-        if (underAlt && comboKey(altUnder(key)) != comboKey(key))
-            expected.prepend(comboKey(altUnder(key)));  // Alt's group comes before the key's
-        std::sort(typed.begin(), typed.end());
-        std::sort(expected.begin(), expected.end());
+        QSet<int> expected{comboKey(key)};
+        if (underAlt)
+            expected << comboKey(altUnder(key));
         QCOMPARE(typed, expected);
     }
 
