@@ -4,7 +4,6 @@
 #include "profilefiles.h"
 #include "settings.h"
 #include "stagedfile.h"
-#include "storelocks.h"
 #include "storelogging.h"
 #include "temporarynames.h"
 
@@ -15,20 +14,28 @@
 #include <QSet>
 #include <QSysInfo>
 
+#include <QThread>
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
 
-// A process that is gone, or an earlier one that had our id (the ids come round again).
+// Long beside the instant between QLockFile's making its file and taking its flock.
+constexpr int kBeingTakenPauseMs = 100;
+
+std::function<void(const QString &)> g_secondLookHook;
+
+// A process that is gone, or an earlier one that had our id (the ids come round again). An id
+// past pid_t's range names no process: cut to pid_t it would name none or all of them.
 bool leftBehindBy(qint64 pid)
 {
-    if (pid <= 0 || pid == qint64(::getpid()))
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == qint64(::getpid()))
         return true;
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
@@ -57,14 +64,19 @@ bool isRegularFile(const QByteArray &path)
     return ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// An empty unheld lock this young may be one being taken.
-bool madeJustNow(const struct stat &info)
+// An empty lock found unheld may be one being taken: looked at again after a pause, it is then
+// held, or holds its id, unless it was left behind. False when it is held now; `size` is what
+// it holds then, under our flock again.
+bool emptyOnSecondLook(int fd, const QString &path, char (&text)[1024], ssize_t &size)
 {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 ageMs = (qint64(now.tv_sec) - qint64(info.st_mtim.tv_sec)) * 1000
-                         + (now.tv_nsec - info.st_mtim.tv_nsec) / 1000000;
-    return ageMs > -kSettingsLockStaleMs && ageMs < kSettingsLockStaleMs;
+    ::flock(fd, LOCK_UN);
+    QThread::msleep(kBeingTakenPauseMs);
+    if (g_secondLookHook)
+        g_secondLookHook(path);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    size = ::pread(fd, text, sizeof text, 0);
+    return true;
 }
 
 // QLockFile takes the file's flock before it writes "<pid>\n<application>\n<host>\n" into it
@@ -86,8 +98,10 @@ bool removeIfStale(const QString &path)
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return false;
     char text[1024];
-    const ssize_t size = ::read(fd, text, sizeof text);
-    if (size < 0 || (size == 0 && madeJustNow(opened)))
+    ssize_t size = ::read(fd, text, sizeof text);
+    if (size == 0 && !emptyOnSecondLook(fd, path, text, size))
+        return false;
+    if (size < 0)
         return false;
     const QList<QByteArray> lines = QByteArray(text, int(size)).split('\n');
     bool number = false;
@@ -156,6 +170,11 @@ void sweep(const QString &folder, QSet<QString> &linkedFolders)
 }
 
 } // namespace
+
+void SetLeftoverSecondLookForTesting(std::function<void(const QString &lock)> hook)
+{
+    g_secondLookHook = std::move(hook);
+}
 
 void RemoveStoreLeftovers()
 {

@@ -148,9 +148,9 @@ private slots:
     }
 
     // A copy killed while QSettings held Config.ini's lock left it empty. Kept 20 s old here,
-    // past the few seconds the start leaves a lock being taken, and short of the 30 s after
-    // which QLockFile calls an empty lock stale, the lock would hold every QSettings write for
-    // as long as it is: the window comes up only because the start removes it.
+    // short of the 30 s after which QLockFile calls an empty lock stale, the lock would hold
+    // every QSettings write for as long as it is: the window comes up only because the start
+    // removes it.
     void emptyLockDoesNotHoldTheStart()
     {
         QTemporaryDir dir;
