@@ -144,8 +144,8 @@ public:
     {
         if (!m_holds)
             return;
-        const QVariant stored = m_settings.value(m_prefix + key);
-        m_holds = stored.userType() == QMetaType::QColor && stored.value<QColor>() == value;
+        const QString stored = m_prefix + key;
+        m_holds = m_settings.value(stored).userType() == QMetaType::QColor && IniColor(m_settings, stored) == value;
     }
     bool allHeld() const { return m_holds; }
 
@@ -567,6 +567,8 @@ bool parseValue(char *base, const LayoutEntry &entry, const char *v, int n)
         if (!unescapeValue(v, n, text) || !text.startsWith(QLatin1String("@Variant(")) || !text.endsWith(QLatin1Char(')')))
             return false;
         const QByteArray data = text.mid(9, text.size() - 10).toLatin1();
+        if (!StoredColorSpecKnown(data))
+            return false;
         QDataStream stream(data);
         stream.setVersion(QDataStream::Qt_4_0);
         QVariant value;
