@@ -64,27 +64,21 @@ bool isRegularFile(const QByteArray &path)
     return ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// An empty lock found unheld may be one being taken: looked at again after a pause, it is then
-// held, or holds its id, unless it was left behind. False when it is held now; `size` is what
-// it holds then, under our flock again.
-bool emptyOnSecondLook(int fd, const QString &path, char (&text)[1024], ssize_t &size)
-{
-    ::flock(fd, LOCK_UN);
-    QThread::msleep(kBeingTakenPauseMs);
-    if (g_secondLookHook)
-        g_secondLookHook(path);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return false;
-    size = ::pread(fd, text, sizeof text, 0);
-    return true;
-}
+// An empty lock nobody held at the first look, and the file it was then. Being taken, it is
+// held or holds its id an instant later; left behind, it is still empty and unheld.
+struct EmptyLock {
+    QString path;
+    dev_t device;
+    ino_t inode;
+};
 
 // QLockFile takes the file's flock before it writes "<pid>\n<application>\n<host>\n" into it
 // and holds it as long as the lock: a free flock is a lock nobody holds, or one of another
 // host, whose process we cannot see, or one still being taken while the file is new and empty.
-// The file is removed under our own flock, as QLockFile removes a stale one, and only while the
-// name is still that file.
-bool removeIfStale(const QString &path)
+// At the first look an empty one goes into `emptyLocks`, to be looked at again after a pause
+// (`seen` then, the file it was: another one at the name now is kept). The file is removed
+// under our own flock, as QLockFile removes a stale one, and only while the name is still that file.
+bool removeIfStale(const QString &path, QList<EmptyLock> *emptyLocks, const EmptyLock *seen = nullptr)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -97,12 +91,16 @@ bool removeIfStale(const QString &path)
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return false;
-    char text[1024];
-    ssize_t size = ::read(fd, text, sizeof text);
-    if (size == 0 && !emptyOnSecondLook(fd, path, text, size))
+    if (seen && (opened.st_dev != seen->device || opened.st_ino != seen->inode))
         return false;
+    char text[1024];
+    const ssize_t size = ::read(fd, text, sizeof text);
     if (size < 0)
         return false;
+    if (size == 0 && emptyLocks) {
+        emptyLocks->append(EmptyLock{path, opened.st_dev, opened.st_ino});
+        return false;
+    }
     const QList<QByteArray> lines = QByteArray(text, int(size)).split('\n');
     bool number = false;
     const qint64 pid = lines.value(0).trimmed().toLongLong(&number);
@@ -141,8 +139,8 @@ void sweepTemporaries(const QString &folder)
 
 // One of our folders: our temporaries (older versions' only beside the file they are named
 // after) and stale locks, and the folders our links there lead to (where the stager writes the
-// linked file's temporaries) added to `linkedFolders`.
-void sweep(const QString &folder, QSet<QString> &linkedFolders)
+// linked file's temporaries) added to `linkedFolders`, and empty locks to `emptyLocks`.
+void sweep(const QString &folder, QSet<QString> &linkedFolders, QList<EmptyLock> &emptyLocks)
 {
     const QString lockSuffix = QStringLiteral(".lock");
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -158,7 +156,7 @@ void sweep(const QString &folder, QSet<QString> &linkedFolders)
                 removeTemporary(path);
         } else if (name.endsWith(lockSuffix)) {
             if (isOurFile(path.chopped(lockSuffix.size())))
-                removeIfStale(path);
+                removeIfStale(path, &emptyLocks);
         } else if (QFileInfo(path).isSymLink() && isOurFile(path)) {
             bool refused = false;
             const QString end = LinkedFile(path, &refused);
@@ -180,9 +178,18 @@ void RemoveStoreLeftovers()
 {
     const QString configs = GetConfigDir();
     QSet<QString> linkedFolders;
-    sweep(configs, linkedFolders);
+    QList<EmptyLock> emptyLocks;
+    sweep(configs, linkedFolders, emptyLocks);
     for (const QString &sub : QDir(configs).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        sweep(configs + '/' + sub, linkedFolders);
+        sweep(configs + '/' + sub, linkedFolders, emptyLocks);
+    // One pause for them all: a start after a kill is as quick as any other.
+    if (!emptyLocks.isEmpty())
+        QThread::msleep(kBeingTakenPauseMs);
+    for (const EmptyLock &lock : qAsConst(emptyLocks)) {
+        if (g_secondLookHook)
+            g_secondLookHook(lock.path);
+        removeIfStale(lock.path, nullptr, &lock);
+    }
     for (const QString &folder : qAsConst(linkedFolders))
         sweepTemporaries(folder);
 }
