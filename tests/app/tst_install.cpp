@@ -62,6 +62,20 @@ QStringList treeState(const QString &dir)
     return state;
 }
 
+// The simulated program's surroundings on a fresh home: it presses Apply once it is shown.
+QProcessEnvironment freshHome(const QString &home, const QString &runtime)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_SESSION_TYPE", "DISPLAY"})
+        env.remove(name);
+    env.insert("HOME", home);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("MOUSESIM", "receiver");
+    env.insert("MOUSESIM_APPLY", "1");
+    return env;
+}
+
 } // namespace
 
 class InstallTest : public QObject {
@@ -220,14 +234,7 @@ private slots:
             }
         }
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_SESSION_TYPE", "DISPLAY"})
-            env.remove(name);
-        env.insert("HOME", home.path());
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("MOUSESIM", "receiver");
-        env.insert("MOUSESIM_APPLY", "1");
+        QProcessEnvironment env = freshHome(home.path(), runtime.path());
         // The log sets the simulated mouse up before the program's own statics: the mouse must
         // still be found, and the Apply must reach it.
         const QString reportLog = home.path() + "/reports.log";
@@ -294,14 +301,7 @@ private slots:
         const QString sample = shareDir() + "/Configs";
         for (int round = 0; round < 4; ++round) {
             QTemporaryDir home, runtime;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_SESSION_TYPE", "DISPLAY"})
-                env.remove(name);
-            env.insert("HOME", home.path());
-            env.insert("XDG_RUNTIME_DIR", runtime.path());
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-            env.insert("MOUSESIM", "receiver");
-            env.insert("MOUSESIM_APPLY", "1");
+            const QProcessEnvironment env = freshHome(home.path(), runtime.path());
             QProcess copies[2];
             for (QProcess &copy : copies) {
                 copy.setProcessEnvironment(env);
