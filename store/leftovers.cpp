@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSysInfo>
-
 #include <QThread>
 
 #include <cerrno>
