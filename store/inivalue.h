@@ -13,8 +13,12 @@ inline quint8 IniByte(const QSettings &settings, const QString &key, int fallbac
 {
     return quint8(IniInt(settings, key, fallback));
 }
-// A colour as QSettings writes a QColor (or a colour name); anything else is the invalid colour.
+// A colour as QSettings writes a QColor (or a colour name); anything else is the invalid colour,
+// a stored QColor whose spec is none of QColor's too.
 QColor IniColor(const QSettings &settings, const QString &key);
+// Whether a colour as QSettings stores it (the bytes inside "@Variant(...)") names one of
+// QColor's specs: QColor takes any byte there for its Spec.
+bool StoredColorSpecKnown(const QByteArray &variantBytes);
 QString IniString(const QSettings &settings, const QString &key);
 
 // True when the key already holds what writing `text` (or the number it spells) would leave

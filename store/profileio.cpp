@@ -2,6 +2,7 @@
 
 #include "iniedit.h"
 #include "initext.h"
+#include "notedfiles.h"
 #include "inivalue.h"
 #include "profilegroup.h"
 #include "settings.h"
@@ -144,8 +145,8 @@ public:
     {
         if (!m_holds)
             return;
-        const QVariant stored = m_settings.value(m_prefix + key);
-        m_holds = stored.userType() == QMetaType::QColor && stored.value<QColor>() == value;
+        const QString stored = m_prefix + key;
+        m_holds = m_settings.value(stored).userType() == QMetaType::QColor && IniColor(m_settings, stored) == value;
     }
     bool allHeld() const { return m_holds; }
 
@@ -353,7 +354,7 @@ void rememberRead(const QString &key, const QString &file, const ProfileRecord &
         return;
     std::lock_guard<std::mutex> lock(g_writtenMutex);
     WrittenGroup &entry = g_written[key];
-    if (entry.written && entry.stamp == stamp)
+    if (entry.written && StillAsNoted(entry.stamp, stamp))
         return;  // our own write: more is known of it
     entry = WrittenGroup{stamp, record, ownText, ownText};
 }
@@ -370,7 +371,7 @@ int stageProfile(const QString &file, const QString &group, const ProfileRecord 
         std::lock_guard<std::mutex> lock(g_writtenMutex);
         const auto it = g_written.find(key);
         if (it != g_written.end()) {
-            const bool unchanged = it->second.stamp.inode != 0 && it->second.stamp == StampOf(file);
+            const bool unchanged = StillAsNoted(it->second.stamp, StampOf(file));
             if (unchanged && it->second.written && it->second.record == record)
                 return kStoreOk;
             if (unchanged && it->second.onlyThisGroup)
@@ -567,6 +568,8 @@ bool parseValue(char *base, const LayoutEntry &entry, const char *v, int n)
         if (!unescapeValue(v, n, text) || !text.startsWith(QLatin1String("@Variant(")) || !text.endsWith(QLatin1Char(')')))
             return false;
         const QByteArray data = text.mid(9, text.size() - 10).toLatin1();
+        if (!StoredColorSpecKnown(data))
+            return false;
         QDataStream stream(data);
         stream.setVersion(QDataStream::Qt_4_0);
         QVariant value;

@@ -20,7 +20,7 @@ extern const char kProgramName[];
 // executable's folder when the assets lie beside it and the program may write there (the
 // build folder). Installed (assets in ../share/<name>, never written, even by root) or in a
 // folder it may not write, the data folder is QStandardPaths::AppDataLocation, whose Configs/
-// is copied from the assets' sample device on the first start.
+// is copied from the assets' sample device on the first start (SetUpDataFolder, firststart.h).
 QString AppDir();
 QString DataDir();
 // Tests: both folders are `dir`; an empty `dir` goes back to the decided ones.

@@ -5,41 +5,33 @@
 
 #include "configkeys.h"
 #include "iniedit.h"
+#include "notedfiles.h"
 #include "profilefiles.h"
-#include "stagedfile.h"
 #include "storelocks.h"
 
 #include <QSettings>
 
-#include <map>
-
 namespace {
-
-// The value a key was last found or left holding, and the file as it was then: while the file
-// is still that one, setting the same value again would change nothing (the battery level
-// repeats on every report).
-struct HeldValue {
-    FileStamp stamp;
-    QVariant value;
-};
 
 bool writeValue(const QString &file, const QString &key, const QVariant &value)
 {
     const StoreWriteLock lock;
     if (!lock.isLocked())
         return false;
-    static std::map<QString, HeldValue> held;
+    // The value each key was last found or left holding: while the file is still that one,
+    // setting the same value again would change nothing (the battery level repeats on every report).
+    static NotedFiles<QVariant> held;
     const QString id = file + QLatin1Char('\n') + key;
     const FileStamp before = StampOf(file);
-    const auto it = held.find(id);
-    if (it != held.end() && before.inode != 0 && it->second.stamp == before && it->second.value == value)
+    const QVariant *known = held.find(id, before);
+    if (known && *known == value)
         return true;
-    held.erase(id);
+    held.forget(id);
     if (!CommitIniEdit(file, [&key, &value](QSettings &settings) { settings.setValue(key, value); }))
         return false;
     // Nothing written: the file, as stamped before the read, holds the value.
-    if (before.inode != 0 && StampOf(file) == before)
-        held[id] = HeldValue{before, value};
+    if (StampOf(file) == before)
+        held.note(id, before, value);
     return true;
 }
 

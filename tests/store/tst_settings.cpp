@@ -121,6 +121,15 @@ private slots:
         QCOMPARE(QSettings(ConfigIniPath(), QSettings::IniFormat).value("Config/ProfileID").toInt(), 3);
     }
 
+    // A value set twice is written once; a new value after it is written all the same.
+    void repeatedSetterWritesANewValue()
+    {
+        QVERIFY(SetBattery(70));
+        QVERIFY(SetBattery(70));
+        QVERIFY(SetBattery(55));
+        QVERIFY2(fileBytes(ConfigIniPath()).contains("\nBattery=55\n"), fileBytes(ConfigIniPath()).constData());
+    }
+
     // Reading writes nothing it need not: no folder for a file that is not there.
     void readingMakesNoFolder()
     {
