@@ -13,6 +13,7 @@
 #include "kestpushbutton.h"
 #include "kestreportrate.h"
 #include "scale.h"
+#include "skinimages.h"
 #include "windowhelpers.h"
 
 #include <QApplication>
@@ -29,12 +30,20 @@ QString modelFolder()
 }
 
 // Shows the picture at path in the label, fitted into the box; a file that does not load
-// leaves the label as it was.
-void showPicture(QLabel *label, const QString &path, int width, int height, Qt::AspectRatioMode mode)
+// leaves the label as it was (false). Each layout pass asks again: the same picture in the
+// same box is neither decoded nor scaled a second time.
+bool showPicture(QLabel *label, const QString &path, int width, int height, Qt::AspectRatioMode mode)
 {
-    QPixmap picture(path);
-    if (!picture.isNull())
+    const QPixmap picture = SkinPixmap(path);
+    if (picture.isNull())
+        return false;
+    const char *const kShown = "shownPicture";
+    const QString shown = QStringLiteral("%1 %2 %3 %4").arg(picture.cacheKey()).arg(width).arg(height).arg(int(mode));
+    if (label->property(kShown).toString() != shown) {
         label->setPixmap(picture.scaled(width, height, mode, Qt::SmoothTransformation));
+        label->setProperty(kShown, shown);
+    }
+    return true;
 }
 
 } // namespace
@@ -169,11 +178,8 @@ void VarnelWidget::loadPictures()
     showPicture(m_pSideImage, modelFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::KeepAspectRatio);
     showPicture(m_pChargeIcon, AppDir() + "/skin/lightning.png", int(26 * s), int(40 * s), Qt::KeepAspectRatio);
     showPicture(m_pDongleIcon, AppDir() + "/skin/dongle.png", int(48 * s), int(48 * s), Qt::KeepAspectRatio);
-    QPixmap logo(AppDir() + "/skin/mouselogo.png");
-    if (!logo.isNull()) {
-        m_pLogoLabel->setPixmap(logo.scaled(int(200 * s), int(50 * s), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (showPicture(m_pLogoLabel, AppDir() + "/skin/mouselogo.png", int(200 * s), int(50 * s), Qt::KeepAspectRatio))
         setScaledGeometry(m_pLogoLabel, s, 69, 20, 200, 50);
-    }
 }
 
 void VarnelWidget::slotMouseOver(KestPushButton *button, bool over)
