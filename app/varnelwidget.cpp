@@ -71,10 +71,9 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
     resize(400, 300);
     setWindowTitle(QCoreApplication::translate("VarnelWidget", "VarnelWidget"));
 
-    PreloadSkinImages(AppDir() + "/skin");
-    m_bgPixmaps[0] = loadSkin("/skin/cfgMainback.png");
-    m_bat1Pixmap = loadSkin("/skin/bat1.png");
-    m_bat2Pixmap = loadSkin("/skin/bat2.png");
+    // The background, by far the largest picture, is decoded on a worker thread while the
+    // controls are built, and taken last; the others are decoded as the controls ask for them.
+    PreloadSkinImages({AppDir() + "/skin/cfgMainback.png"});
 
     QScreen *screen = QGuiApplication::primaryScreen();
     m_iScaleIndex = ScaleIndexForRatio(screen ? screen->logicalDotsPerInch() / 96.0 : 1.0);
@@ -91,7 +90,6 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
         const QRect area = screen->geometry();
         move((area.width() - width()) / 2, (area.height() - height()) / 2);
     }
-    applyBackgroundMask(m_iScaleIndex);
 
     m_pTranslator = nullptr;
     m_pTrayIcon = nullptr;
@@ -202,6 +200,11 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
 
     slotRefreshBatteryStatus(0, 1, 1);
     QTimer::singleShot(200, this, &VarnelWidget::slotWarning);
+
+    m_bgPixmaps[0] = loadSkin("/skin/cfgMainback.png");
+    m_bat1Pixmap = loadSkin("/skin/bat1.png");
+    m_bat2Pixmap = loadSkin("/skin/bat2.png");
+    applyBackgroundMask(m_iScaleIndex);
 }
 
 VarnelWidget::~VarnelWidget()
