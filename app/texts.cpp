@@ -159,6 +159,11 @@ void VarnelWidget::resetMouseImages()
     showPicture(m_pFrontImage, modelFolder() + "/Mouse.png", int(300 * s), int(400 * s), Qt::KeepAspectRatio);
     showPicture(m_pSideImage, modelFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::IgnoreAspectRatio);
     showPicture(m_pChargeIcon, AppDir() + "/skin/lightning.png", int(26 * s), int(40 * s), Qt::KeepAspectRatio);
+    resetMouseMarks();
+}
+
+void VarnelWidget::resetMouseMarks()
+{
     for (int i = 0; i < kMarkCount; ++i) {
         m_pFrontMarks[i]->setGeometry(0, 0, 0, 0);
         m_pSideMarks[i]->setGeometry(0, 0, 0, 0);

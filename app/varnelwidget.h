@@ -283,6 +283,8 @@ private:
     void ensureBackground(int index);
     void applyBackgroundMask(int index);
     void loadPictures();
+    // The marks of the mouse picture out of sight, the view buttons where the model has them.
+    void resetMouseMarks();
     void applyConfiguredFontToMenus();
     void reloadAfterDeviceChange(bool layoutPass, bool selectFirstButton);
     void chooseListedProfile(const QString &name);
