@@ -24,11 +24,6 @@
 
 namespace {
 
-QString modelFolder()
-{
-    return AppDir() + "/skin/mouse/" + GetCurrentProductName();
-}
-
 // Shows the picture at path in the label, fitted into the box; a file that does not load
 // leaves the label as it was (false). Each layout pass asks again: the same picture in the
 // same box is neither decoded nor scaled a second time.
@@ -47,6 +42,8 @@ bool showPicture(QLabel *label, const QString &path, int width, int height, Qt::
 }
 
 } // namespace
+
+QString ModelPicturesFolder() { return AppDir() + "/skin/mouse/" + GetCurrentProductName(); }
 
 void VarnelWidget::updateTexts()
 {
@@ -156,8 +153,8 @@ void VarnelWidget::updateWheelMarkImages()
 void VarnelWidget::resetMouseImages()
 {
     const double s = m_dScaleFactor;
-    showPicture(m_pFrontImage, modelFolder() + "/Mouse.png", int(300 * s), int(400 * s), Qt::KeepAspectRatio);
-    showPicture(m_pSideImage, modelFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::IgnoreAspectRatio);
+    showPicture(m_pFrontImage, ModelPicturesFolder() + "/Mouse.png", int(300 * s), int(400 * s), Qt::KeepAspectRatio);
+    showPicture(m_pSideImage, ModelPicturesFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::IgnoreAspectRatio);
     showPicture(m_pChargeIcon, AppDir() + "/skin/lightning.png", int(26 * s), int(40 * s), Qt::KeepAspectRatio);
     resetMouseMarks();
 }
@@ -179,8 +176,8 @@ void VarnelWidget::resetMouseMarks()
 void VarnelWidget::loadPictures()
 {
     const double s = m_dScaleFactor;
-    showPicture(m_pFrontImage, modelFolder() + "/Mouse.png", int(450 * s), int(400 * s), Qt::KeepAspectRatio);
-    showPicture(m_pSideImage, modelFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::KeepAspectRatio);
+    showPicture(m_pFrontImage, ModelPicturesFolder() + "/Mouse.png", int(450 * s), int(400 * s), Qt::KeepAspectRatio);
+    showPicture(m_pSideImage, ModelPicturesFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::KeepAspectRatio);
     showPicture(m_pChargeIcon, AppDir() + "/skin/lightning.png", int(26 * s), int(40 * s), Qt::KeepAspectRatio);
     showPicture(m_pDongleIcon, AppDir() + "/skin/dongle.png", int(48 * s), int(48 * s), Qt::KeepAspectRatio);
     if (showPicture(m_pLogoLabel, AppDir() + "/skin/mouselogo.png", int(200 * s), int(50 * s), Qt::KeepAspectRatio))
@@ -196,7 +193,7 @@ void VarnelWidget::slotMouseOver(KestPushButton *button, bool over)
         if (button != m_pBtnWindow->m_pFrontButtons[k - 1])
             continue;
         m_pFrontMarks[k - 1]->setButtonChecked(!over);
-        const QString picture = over ? modelFolder() + QString::asprintf("/mouse_%d.png", k) : modelFolder() + "/Mouse.png";
+        const QString picture = over ? ModelPicturesFolder() + QString::asprintf("/mouse_%d.png", k) : ModelPicturesFolder() + "/Mouse.png";
         showPicture(m_pFrontImage, picture, int(450 * s), int(400 * s), Qt::KeepAspectRatio);
     }
 }

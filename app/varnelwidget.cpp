@@ -71,9 +71,10 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
     resize(400, 300);
     setWindowTitle(QCoreApplication::translate("VarnelWidget", "VarnelWidget"));
 
-    // The background, by far the largest picture, is decoded on a worker thread while the
-    // controls are built, and taken last; the others are decoded as the controls ask for them.
-    PreloadSkinImages({AppDir() + "/skin/cfgMainback.png"});
+    // The large pictures are decoded on worker threads while the controls are built (the
+    // background is taken last); the small ones as the controls ask for them.
+    const QString pictures = ModelPicturesFolder();
+    PreloadSkinImages({pictures + "/Mouse.png", AppDir() + "/skin/cfgMainback.png", pictures + "_Side.png"});
 
     QScreen *screen = QGuiApplication::primaryScreen();
     m_iScaleIndex = ScaleIndexForRatio(screen ? screen->logicalDotsPerInch() / 96.0 : 1.0);
