@@ -38,11 +38,13 @@ public:
             m_next = 0;
             for (const QString &file : paths) {
                 const QString path = QDir::cleanPath(file);
+                if (StampOf(path).inode == 0)
+                    continue;  // no file: nothing to decode, and SkinPixmap does not ask
                 if (!alreadyDecoded.contains(path) && m_entries.emplace(path, Decoding()).second)
                     m_order.push_back(path);
             }
         }
-        const unsigned workers = std::clamp(std::min(std::thread::hardware_concurrency(), unsigned(m_order.size())), 1u, 4u);
+        const unsigned workers = std::min({std::thread::hardware_concurrency(), unsigned(m_order.size()), 4u});
         for (unsigned i = 0; i < workers; ++i)
             m_threads.emplace_back([this] { work(); });
     }

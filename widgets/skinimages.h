@@ -1,6 +1,6 @@
 #pragma once
-// Skin images, decoded once per run. A large one can be decoded ahead of use on a worker thread
-// while the window is being built: decoding it when asked would hold the start-up up.
+// Skin images, decoded once per run. The large ones can be decoded ahead of use on worker threads
+// while the window is being built: decoding them when asked would hold the start-up up.
 
 #include <QPixmap>
 #include <QString>
