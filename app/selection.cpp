@@ -15,6 +15,7 @@
 #include "macrodialog.h"
 #include "pointerspeed.h"
 #include "profilefiles.h"
+#include "scale.h"
 #include "windowhelpers.h"
 
 #include <QLabel>
@@ -59,8 +60,24 @@ void VarnelWidget::switchPage(int page)
         m_pReportRate->setVisible(page == 2);
     if (m_pColorWindow)
         m_pColorWindow->setVisible(page == 0);
+    if (page == 3)
+        macroPage()->show();
+    else if (m_pMacroDialog)
+        m_pMacroDialog->hide();
+}
+
+MacroDialog *VarnelWidget::macroPage()
+{
     if (m_pMacroDialog)
-        m_pMacroDialog->setVisible(page == 3);
+        return m_pMacroDialog;
+    m_pMacroDialog = new MacroDialog(this);
+    m_pMacroDialog->hide();
+    // Beneath the controls made after the pages, as it would lie had it been made with them.
+    if (m_pColorWindow)
+        m_pMacroDialog->stackUnder(m_pColorWindow);
+    setScaledGeometry(m_pMacroDialog, m_dScaleFactor, 285, 90, 665, 467);
+    connect(m_pMacroDialog, &MacroDialog::EnableButtonsSignal, this, &VarnelWidget::slotEnableButtons);
+    return m_pMacroDialog;
 }
 
 void VarnelWidget::slotGotoMacro(quint8 page)

@@ -61,6 +61,8 @@ public:
 
     // --- page and button selection
     void switchPage(int page);
+    // The macro page, built on first use.
+    MacroDialog *macroPage();
     void showMouseView(bool front);
     void selectHotspot(quint8 index, quint8 group);
     void highlightHotspot(quint8 index, quint8 group);
@@ -229,6 +231,7 @@ public:
     KestPointSpeed *m_pPointSpeed = nullptr;
     KestReportRate *m_pReportRate = nullptr;
     KestColorWindow *m_pColorWindow = nullptr;
+    // Built when its tab is first chosen (macroPage()): few starts open it.
     MacroDialog *m_pMacroDialog = nullptr;
     // Set while the macro page records or edits a step: the page must stay in reach.
     bool m_bPagesLocked = false;
@@ -280,6 +283,8 @@ private:
     void ensureBackground(int index);
     void applyBackgroundMask(int index);
     void loadPictures();
+    // The marks of the mouse picture out of sight, the view buttons where the model has them.
+    void resetMouseMarks();
     void applyConfiguredFontToMenus();
     void reloadAfterDeviceChange(bool layoutPass, bool selectFirstButton);
     void chooseListedProfile(const QString &name);

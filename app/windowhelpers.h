@@ -10,6 +10,9 @@ struct DeviceEntry;
 
 // The working image's current slot, kept inside the five slots.
 inline int CurrentSlot() { return ClampIndex(g_deviceConfig.ProfileID, kProfileCount); }
+// The current model's pictures: Mouse.png and mouse_<button>.png in it, the side view beside it
+// as <folder>_Side.png.
+QString ModelPicturesFolder();
 // The menus' style sheet in the user's theme colour.
 QString MenuStyleSheet();
 // The battery bar's style: coloured while the battery is known, grey while the mouse sleeps;
