@@ -150,8 +150,6 @@ void GetFontList(FontList &list)
     }
 }
 
-QString GetCurrentProductName() { return readString(ConfigIniPath(), "Config/CurrentProductName"); }
-
 int CountMacros()
 {
     int count = 0;
