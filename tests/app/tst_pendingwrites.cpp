@@ -2,11 +2,11 @@
 // mouse reports, product name) refused by a lock another process holds or by a read-only
 // folder: never boxed, logged once, and in the files once the refusal is lifted. A profile
 // switch the user asked for, refused: the box, and the window stays on what the files hold.
-// A lock's holder is this test run again with kHoldArgument.
+// A lock's holder is this test run again (lockholder.h).
+#include "../lockholder.h"
 #include "../unprivileged.h"
 #include "windowfixture.h"
 
-#include "commands.h"
 #include "kestaction.h"
 #include "kestprocessbar.h"
 #include "kestpushbutton.h"
@@ -14,29 +14,12 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QtTest>
 
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
-
-const char kHoldArgument[] = "--hold-lock";
-
-// The other process: holds the lock until its input closes.
-int holdLock(const QString &path)
-{
-    QLockFile lock(path);
-    if (!lock.tryLock(0))
-        return 1;
-    std::puts("held");
-    std::fflush(stdout);
-    for (char c; std::fread(&c, 1, 1, stdin) == 1;) {
-    }
-    return 0;
-}
 
 // A refusal of writes to `file` while it lives: its lock held by another process, or its
 // folder and Configs read-only.
@@ -45,8 +28,7 @@ public:
     Refusal(const QString &kind, const QString &file)
     {
         if (kind == "held lock") {
-            m_holder.start(QCoreApplication::applicationFilePath(), {kHoldArgument, file + ".lock"});
-            m_ready = m_holder.waitForReadyRead(30000) && m_holder.readLine() == "held\n";
+            m_ready = StartLockHolder(m_holder, file + ".lock");
             return;
         }
         m_folders = QStringList{GetConfigDir(), QFileInfo(file).absolutePath()};
@@ -294,7 +276,7 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], kHoldArgument) == 0) {
         QCoreApplication app(argc, argv);
-        return holdLock(QString::fromLocal8Bit(argv[2]));
+        return HoldLock(QString::fromLocal8Bit(argv[2]));
     }
     QApplication app(argc, argv);
     PendingWritesTest test;
