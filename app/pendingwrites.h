@@ -10,6 +10,8 @@
 //   hold.
 // - The window waits at most once per event it handles, at most the store's 1 s bound; a pending
 //   write retried on a timer need not wait at all.
+// A user's write goes through writeNow, so that its refusal also spares the next ones their wait;
+// its box is the caller's (showWriteFailure).
 
 #include <QString>
 #include <QTimer>
