@@ -148,9 +148,6 @@ void VarnelWidget::switchProfile(int index, bool reload)
     }
     m_profileNameEdit->setText(g_deviceConfig.profileFiles[index]);
     refreshPages();
-    // The mouse holds the profile it runs: the file only keeps it for the next start.
-    if (!SetProfileID(index))
-        WarnNotKept("current profile", QString::number(index));
 }
 
 void VarnelWidget::refreshPages()
@@ -185,6 +182,11 @@ void VarnelWidget::onSlotMenuTriggered()
     }
     if (slot < 0)
         return;
+    // Kept first: refused, the window stays on the profile the files hold, and the mouse too.
+    if (!m_pendingWrites.writeNow(kCurrentProfileWrite, [slot] { return SetProfileID(slot); })) {
+        showWriteFailure();
+        return;
+    }
     switchProfile(slot, false);
     rebuildProfileMenu();
     const int selected = SendSelectProfile(slot);

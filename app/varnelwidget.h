@@ -3,6 +3,7 @@
 // status display, hot-plug handling, the write job's dialog and the tray icon.
 // Its controls are public: the pages and the end-to-end tests reach them by name.
 
+#include "pendingwrites.h"
 #include "settings.h"
 
 #include <QList>
@@ -294,6 +295,9 @@ private:
     bool checkProfileName(const QString &name);
     void handleDeferredEvents();
     void hideToTray();
+    // Kept by the program by itself, through m_pendingWrites.
+    void keepProductName(const QString &name);
+    void keepUnsentMark();
 
     // Status reports and device events that came while a write job ran; handled after it.
     bool m_bJobRunning = false;
@@ -309,4 +313,6 @@ private:
     QList<PendingHotplug> m_pendingHotplug;
     QPointer<KestMessageBox> m_pWarningBox;
     QMenu *m_pModelMenu = nullptr;
+    // The values the window keeps in its files by itself; refused ones until they land.
+    PendingWrites m_pendingWrites{[this] { return m_bJobRunning; }};
 };

@@ -111,8 +111,6 @@ void GetFontList(FontList &list)
     }
 }
 
-QString GetCurrentProductName() { return readString(ConfigIniPath(), "Config/CurrentProductName"); }
-
 int CountMacros()
 {
     int count = 0;

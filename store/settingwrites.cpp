@@ -1,15 +1,19 @@
 // The setters of settings.h: each value goes to its file through CommitIniEdit, the one write
 // path of the files QSettings also writes, so that no QSettings object ever syncs a real file
-// (a failed sync would stay in QSettings' cache and come back with the next one).
+// (a failed sync would stay in QSettings' cache and come back with the next one). Also the
+// product name's reader, which gives a refused name until it lands.
 #include "settings.h"
 
 #include "configkeys.h"
 #include "iniedit.h"
+#include "inivalue.h"
 #include "notedfiles.h"
 #include "profilefiles.h"
 #include "storelocks.h"
 
 #include <QSettings>
+
+#include <mutex>
 
 namespace {
 
@@ -59,9 +63,44 @@ bool SaveProfileDpi(const QString &profileName, int stage)
 
 bool SetLangID(int index) { return writeValue(LangConfigIniPath(), "Config/LangID", index); }
 
+namespace {
+
+// The last product name refused, and the Config.ini that refused it.
+struct RefusedProductName {
+    std::mutex mutex;
+    QString file;
+    QString name;
+};
+RefusedProductName &refusedProductName()
+{
+    static RefusedProductName refused;
+    return refused;
+}
+
+} // namespace
+
+QString GetCurrentProductName()
+{
+    const QString file = ConfigIniPath();
+    {
+        RefusedProductName &refused = refusedProductName();
+        const std::lock_guard<std::mutex> guard(refused.mutex);
+        if (refused.file == file)
+            return refused.name;
+    }
+    const QSettings settings(file, QSettings::IniFormat);
+    return IniString(settings, "Config/CurrentProductName");
+}
+
 bool SetCurrentProductName(const QString &name)
 {
-    return writeValue(ConfigIniPath(), "Config/CurrentProductName", name);
+    const QString file = ConfigIniPath();
+    const bool written = writeValue(file, "Config/CurrentProductName", name);
+    RefusedProductName &refused = refusedProductName();
+    const std::lock_guard<std::mutex> guard(refused.mutex);
+    refused.file = written ? QString() : file;
+    refused.name = name;
+    return written;
 }
 
 bool SetMouseName(const QString &name, const QString &filePath) { return writeValue(filePath, "MouseName/Name", name); }

@@ -1,6 +1,7 @@
 // Our lock of Config.ini beside what may lie at the lock's name: a save waits a bounded time
 // for a lock it cannot have, then fails with Config.ini as it was and what lay there kept; a
-// lock left behind is taken over. A lock's holder is this test run again with kHoldArgument.
+// lock left behind is taken over. A lock's holder is this test run again (lockholder.h).
+#include "../lockholder.h"
 #include "../unprivileged.h"
 #include "configio.h"
 #include "profileio.h"
@@ -24,22 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char kHoldArgument[] = "--hold-lock";
-
-// The other process: holds the lock until its input closes, or it is killed.
-int holdLock(const QString &path)
-{
-    QLockFile lock(path);
-    if (!lock.tryLock(0))
-        return 1;
-    std::fputs("held\n", stdout);
-    std::fflush(stdout);
-    char c;
-    while (std::fread(&c, 1, 1, stdin) == 1) {
-    }
-    return 0;
-}
 
 enum class AtName { Folder, DanglingLink, EmptyNew, EmptyOld, Held, HeldOld, Gone, GoneUnwritable, OtherHostOld };
 
@@ -76,9 +61,9 @@ public:
 private:
     bool startHolder()
     {
-        m_holder.start(QCoreApplication::applicationFilePath(), {kHoldArgument, m_path});
+        const bool held = StartLockHolder(m_holder, m_path);
         m_holderPid = m_holder.processId();
-        return m_holder.waitForReadyRead() && m_holder.readLine() == "held\n";
+        return held;
     }
     bool killHolder()
     {
@@ -301,7 +286,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], kHoldArgument) == 0)
-        return holdLock(QString::fromLocal8Bit(argv[2]));
+        return HoldLock(QString::fromLocal8Bit(argv[2]));
     StoreLocksTest test;
     return QTest::qExec(&test, argc, argv);
 }
