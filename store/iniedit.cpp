@@ -3,9 +3,14 @@
 #include "inivalue.h"
 #include "stagedfile.h"
 #include "storelocks.h"
+#include "storelogging.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +21,22 @@ bool readIniText(const QString &file, QByteArray &text)
     return ReadWholeFile(file, text) || !QFileInfo::exists(file);
 }
 
+// `text` in a temporary copy of the file's whose QSettings lock ("<copy>.lock") is free: QSettings
+// waits on its lock without end (half a minute for one naming a running process), so a name
+// where something already lies, put there by someone else, is passed over and left as it is.
+bool writeCopy(StagedFile &copy, const QByteArray &text)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (!copy.write(text))
+            return false;
+        struct stat info {};
+        if (::lstat(QFile::encodeName(copy.writtenPath() + QLatin1String(".lock")).constData(), &info) != 0)
+            return true;
+    }
+    qCWarning(lcStore) << "not written: every copy's lock name beside" << copy.target() << "is taken";
+    return false;
+}
+
 // What QSettings makes of `text` with `edit` applied, in a temporary copy of the file's (made
 // as every temporary of ours, where a crash leaves one the start-up sweep knows): QSettings
 // writes only whole files of its own naming, and the real file must stay as it is until the
@@ -24,7 +45,7 @@ bool iniTextAfter(const QString &file, const QByteArray &text, const std::functi
                   QByteArray &edited)
 {
     StagedFile copy(file);
-    if (!copy.write(text))
+    if (!writeCopy(copy, text))
         return false;
     {
         QSettings settings(copy.writtenPath(), QSettings::IniFormat);

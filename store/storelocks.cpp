@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +26,15 @@ constexpr int kWaitMs = 10000;
 constexpr int kRetryMs = 2;
 
 std::atomic<int> g_waitForTesting{0};
+std::mutex g_inTheWayMutex;
+QString g_inTheWay;  // guarded by g_inTheWayMutex
+
+void setLockInTheWay(const QString &path)
+{
+    const std::lock_guard<std::mutex> guard(g_inTheWayMutex);
+    g_inTheWay = path;
+}
+
 // The GUI thread's one deadline for a write: its StoreWriteLock's wait and the file locks' under it.
 QDeadlineTimer g_guiWriteDeadline(QDeadlineTimer::Forever);
 
@@ -48,17 +59,26 @@ bool isNoLockFile(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-// Who the lock file names, for the warning.
-QString holderOf(const QLockFile &lock)
+// Who the lock file names, for the warning, and whether it is a lock QLockFile would take over
+// and cannot: a process of this host that has ended, in a file we may not open for writing
+// (another user's), which QLockFile opens to remove. Waiting for it would only run out the bound.
+struct Holder {
+    QString text;
+    bool staleForGood = false;
+};
+Holder holderOf(const QLockFile &lock, const QString &path)
 {
     qint64 pid = 0;
     QString host;
     QString application;
     if (!lock.getLockInfo(&pid, &host, &application))
-        return QStringLiteral("it names no holder (empty or unreadable)");
-    QString holder = QStringLiteral("held by process %1 (%2) on %3").arg(pid).arg(application, host);
-    if (host == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        holder += QStringLiteral(", which has ended: its lock cannot be removed");
+        return {QStringLiteral("it names no holder (empty or unreadable)")};
+    Holder holder{QStringLiteral("held by process %1 (%2) on %3").arg(pid).arg(application, host)};
+    if (host == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) {
+        holder.staleForGood = ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+        holder.text += holder.staleForGood ? QStringLiteral(", which has ended: its lock cannot be removed")
+                                           : QStringLiteral(", which has ended");
+    }
     return holder;
 }
 
@@ -103,6 +123,7 @@ SettingsFileLock::SettingsFileLock(const QString &file)
     // A QSettings writer holds its lock for one sync, and QLockFile's flock keeps a held lock
     // from being taken over at any age.
     m_lock.setStaleLockTime(kSettingsLockStaleMs);
+    setLockInTheWay(QString());
     const int waitMs = longestWaitMs();
     const QDeadlineTimer deadline(waitMs);
     while (!m_lock.tryLock(0)) {
@@ -113,15 +134,27 @@ SettingsFileLock::SettingsFileLock(const QString &file)
         }
         if (isNoLockFile(m_path)) {
             qCWarning(lcStore) << "cannot lock" << m_path << ": it is a folder or a link, not a lock file";
+            setLockInTheWay(m_path);
+            return;
+        }
+        const Holder holder = holderOf(m_lock, m_path);
+        if (holder.staleForGood) {
+            qCWarning(lcStore) << "cannot lock" << m_path << ":" << qPrintable(holder.text);
             return;
         }
         if (deadline.hasExpired()) {
             qCWarning(lcStore) << "cannot lock" << m_path << ": still taken after" << waitMs << "ms,"
-                               << qPrintable(holderOf(m_lock));
+                               << qPrintable(holder.text);
             return;
         }
         QThread::msleep(kRetryMs);
     }
+}
+
+QString LockInTheWay()
+{
+    const std::lock_guard<std::mutex> guard(g_inTheWayMutex);
+    return g_inTheWay;
 }
 
 void SetSettingsLockWaitForTesting(int offGuiThreadMs) { g_waitForTesting = offGuiThreadMs; }
