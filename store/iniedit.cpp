@@ -37,6 +37,29 @@ bool writeCopy(StagedFile &copy, const QByteArray &text)
     return false;
 }
 
+// A text that begins with a byte-order mark as the same keys and values in a text without it:
+// QSettings reads such a text as UTF-8, but writes its edit of it without the mark (raw bytes
+// then read as Latin-1) and reports a format error. Read by a QSettings of a copy of its own,
+// which decodes every section as UTF-8, and written by another, which escapes what is not ASCII.
+bool withoutByteOrderMark(const QString &file, QByteArray &text)
+{
+    if (!text.startsWith("\xEF\xBB\xBF"))
+        return true;
+    StagedFile marked(file);
+    StagedFile plain(file);
+    if (!writeCopy(marked, text) || !writeCopy(plain, QByteArray()))
+        return false;
+    {
+        const QSettings from(marked.writtenPath(), QSettings::IniFormat);
+        QSettings to(plain.writtenPath(), QSettings::IniFormat);
+        for (const QString &key : from.allKeys())
+            to.setValue(key, from.value(key));
+        if (!IniFlushed(to))
+            return false;
+    }
+    return ReadWholeFile(plain.writtenPath(), text);
+}
+
 // What QSettings makes of `text` with `edit` applied, in a temporary copy of the file's (made
 // as every temporary of ours, where a crash leaves one the start-up sweep knows): QSettings
 // writes only whole files of its own naming, and the real file must stay as it is until the
@@ -44,8 +67,9 @@ bool writeCopy(StagedFile &copy, const QByteArray &text)
 bool iniTextAfter(const QString &file, const QByteArray &text, const std::function<void(QSettings &)> &edit,
                   QByteArray &edited)
 {
+    QByteArray plain = text;
     StagedFile copy(file);
-    if (!writeCopy(copy, text))
+    if (!withoutByteOrderMark(file, plain) || !writeCopy(copy, plain))
         return false;
     {
         QSettings settings(copy.writtenPath(), QSettings::IniFormat);
@@ -78,7 +102,8 @@ void ReadIniUncached(const QString &file, const std::function<void(const QSettin
     QByteArray text;
     StagedFile copy(file);
     // The copy would make a missing folder, which holds no file to read anyway.
-    if (QFileInfo::exists(QFileInfo(file).absolutePath()) && readIniText(file, text) && copy.write(text)) {
+    if (QFileInfo::exists(QFileInfo(file).absolutePath()) && readIniText(file, text)
+        && copy.write(text, StagedFile::Purpose::Read)) {
         read(QSettings(copy.writtenPath(), QSettings::IniFormat));
         return;
     }

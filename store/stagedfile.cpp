@@ -96,18 +96,20 @@ void StagedFile::closeAndRemove()
     m_tempName.clear();
 }
 
-bool StagedFile::write(const QByteArray &text)
+bool StagedFile::write(const QByteArray &text, Purpose purpose)
 {
     closeAndRemove();
+    const bool toRead = purpose == Purpose::Read;
     bool refused = false;
     m_file = LinkedFile(m_target, &refused);
     if (refused) {
-        qCWarning(lcStore) << "not written through another user's link in a shared folder:" << m_target;
+        if (!toRead)
+            qCWarning(lcStore) << "not written through another user's link in a shared folder:" << m_target;
         return false;
     }
     const QByteArray target = QFile::encodeName(m_file);
     // A file made read-only stays as it is, as QSettings leaves it.
-    if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0) {
+    if (!toRead && ::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0) {
         qCWarning(lcStore) << "not replaced, read-only:" << m_target;
         return false;
     }
@@ -124,14 +126,16 @@ bool StagedFile::write(const QByteArray &text)
     }
     if (m_fd < 0) {
         m_tempName.clear();
-        warnFailed("cannot create a file beside", m_target);
+        if (!toRead)
+            warnFailed("cannot create a file beside", m_target);
         return false;
     }
     struct stat old {};
     if (::stat(target.constData(), &old) == 0)
         ::fchmod(m_fd, old.st_mode & 07777);  // as QSettings keeps them
     if (!writeAll(m_fd, text.constData(), text.size())) {
-        warnFailed("cannot write beside", m_target);
+        if (!toRead)
+            warnFailed("cannot write beside", m_target);
         closeAndRemove();
         return false;
     }

@@ -33,8 +33,10 @@ public:
     // The whole text into a new temporary file in the target's folder (made when missing; the
     // linked file's folder for a link, never made), with the target's permissions. False (and no
     // temporary file left) when it could not be created or written, or when the target may not be
-    // written or is a link LinkedFile refuses.
-    bool write(const QByteArray &text);
+    // written or is a link LinkedFile refuses. A copy only to be read (Read) may be made beside
+    // a read-only target, and its failure to be made is no warning: the caller reads the target.
+    enum class Purpose { Replace, Read };
+    bool write(const QByteArray &text, Purpose purpose = Purpose::Replace);
     // Puts the written file in the target's place. Its time stamp is made later than the
     // replaced file's, so that QSettings, which tells files apart by size and time, reads the
     // new text again.
