@@ -81,18 +81,26 @@ bool iniTextAfter(const QString &file, const QByteArray &text, const std::functi
 }
 
 // `text` staged as what `edit` makes of the file's text `base`; should the file no longer be
-// `base` at the commit, the edit is made again on its new text.
+// that text at a check, the edit is made again on its new text.
 void stageWithRedo(const QString &file, const QByteArray &base, std::unique_ptr<StagedFile> written,
                    const std::function<void(QSettings &)> &edit, StagedWrites &staged, std::function<void()> afterCommit)
 {
-    const auto redo = [file, edit, base](StagedFile &aside) {
+    const auto from = std::make_shared<QByteArray>(base);  // the text the staged one was made from
+    const auto check = [file, edit, from](StagedFile &aside, bool redo) {
         QByteArray now;
         QByteArray redone;
         if (!readIniText(file, now))
-            return false;
-        return now == base || (iniTextAfter(file, now, edit, redone) && aside.write(redone) && aside.syncData());
+            return StagedCheck::Failed;
+        if (now == *from)
+            return StagedCheck::Current;
+        if (!redo)
+            return StagedCheck::Changed;
+        if (!iniTextAfter(file, now, edit, redone) || !aside.write(redone) || !aside.syncData())
+            return StagedCheck::Failed;
+        *from = now;
+        return StagedCheck::Current;
     };
-    staged.add(std::move(written), redo, std::move(afterCommit));
+    staged.add(std::move(written), check, std::move(afterCommit));
 }
 
 } // namespace

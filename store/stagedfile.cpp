@@ -4,6 +4,7 @@
 #include "storelogging.h"
 #include "temporarynames.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,14 +181,18 @@ bool StagedFile::syncData()
     return false;
 }
 
-void StagedWrites::add(std::unique_ptr<StagedFile> file, std::function<bool(StagedFile &)> beforeCommit,
+void StagedWrites::add(std::unique_ptr<StagedFile> file, std::function<StagedCheck(StagedFile &, bool)> check,
                        std::function<void()> afterCommit)
 {
-    m_entries.push_back({std::move(file), std::move(beforeCommit), std::move(afterCommit)});
+    m_entries.push_back({std::move(file), std::move(check), std::move(afterCommit)});
 }
 
 bool StagedWrites::commit()
 {
+    // How long the check under the lock only looks: the edit made again there would hold the
+    // lock through QSettings and a sync, which a QSettings writer meeting it answers with a
+    // pause of 100 ms or more. Past it, the next round makes the edit under the lock.
+    constexpr int kLookingMs = 250;
     std::vector<Entry> entries;
     entries.swap(m_entries);
     for (Entry &entry : entries) {
@@ -196,13 +201,22 @@ bool StagedWrites::commit()
         if (g_beforeCommit)
             g_beforeCommit(entry.file->target());
         const StoreWriteLock lock;
-        const SettingsFileLock fileLock(entry.file->target());
-        if (!lock.isLocked() || !fileLock.isLocked())
+        if (!lock.isLocked())
             return false;
-        if (entry.beforeCommit && !entry.beforeCommit(*entry.file))
-            return false;
-        if (!entry.file->commit())
-            return false;
+        const QDeadlineTimer looking(kLookingMs);
+        for (;;) {
+            const bool last = looking.hasExpired();
+            if (entry.check && !last && entry.check(*entry.file, true) == StagedCheck::Failed)
+                return false;
+            const SettingsFileLock fileLock(entry.file->target());
+            if (!fileLock.isLocked())
+                return false;
+            const StagedCheck check = entry.check ? entry.check(*entry.file, last) : StagedCheck::Current;
+            if (check == StagedCheck::Failed || (check == StagedCheck::Current && !entry.file->commit()))
+                return false;
+            if (check == StagedCheck::Current)
+                break;
+        }
         if (entry.afterCommit)
             entry.afterCommit();
     }

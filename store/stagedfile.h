@@ -53,25 +53,33 @@ private:
     int m_fd = -1;
 };
 
+// What a staged file's check against the file as it is now found: the staged text is what
+// the file should become (made again if need be), the file changed since it was made, or
+// neither could be had.
+enum class StagedCheck { Current, Changed, Failed };
+
 // The staged files of one save, committed together, each with what its writer does around the
 // commit.
 class StagedWrites {
 public:
-    // `beforeCommit` runs under the locks just before the file takes its place and may
-    // write it again; false fails the commit. `afterCommit` runs once the file is in place.
-    void add(std::unique_ptr<StagedFile> file, std::function<bool(StagedFile &)> beforeCommit = {},
+    // `check` brings the staged text up to the file as it is now, or only tells (Changed) when
+    // `redo` is false. `afterCommit` runs once the file is in place.
+    void add(std::unique_ptr<StagedFile> file, std::function<StagedCheck(StagedFile &, bool redo)> check = {},
              std::function<void()> afterCommit = {});
     bool empty() const { return m_entries.empty(); }
-    // Syncs and puts each file in place, in the order added, each under StoreWriteMutex and its
-    // SettingsFileLock (the sync outside them), from `beforeCommit` to `afterCommit`: every
-    // file staged here is one QSettings also writes. Stops at the first failure, after which the rest are removed. Nothing
-    // is left to commit afterwards.
+    // Syncs and puts each file in place, in the order added: its last check and the rename under
+    // StoreWriteMutex and its SettingsFileLock (the sync outside them), `afterCommit` under the
+    // mutex. Every file staged here is one QSettings also writes. The check brings the text up to date
+    // before the lock is taken and only looks under it, for a few rounds, so that another
+    // writer of the file finds it free most of the time; then it is brought up to date under
+    // the lock. Stops at the first failure, after which the rest are removed. Nothing is left
+    // to commit afterwards.
     bool commit();
 
 private:
     struct Entry {
         std::unique_ptr<StagedFile> file;
-        std::function<bool(StagedFile &)> beforeCommit;
+        std::function<StagedCheck(StagedFile &, bool redo)> check;
         std::function<void()> afterCommit;
     };
     std::vector<Entry> m_entries;

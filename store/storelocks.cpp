@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +84,27 @@ Holder holderOf(const QLockFile &lock, const QString &path)
     return holder;
 }
 
+// A free lock taken as QLockFile takes it (made anew, its flock, then the holder's lines as
+// QLockFile writes them), but without QLockFile's sync to disk of those few bytes, which would
+// keep the lock for a round trip to the disk on each of our saves, while a QSettings writer
+// that meets it pauses 100 ms or more. -1 when the name is taken or no file can be made there.
+int takeFreeLock(const QString &path)
+{
+    static const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                                     + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n'
+                                     + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId()
+                                     + '\n' + QSysInfo::bootUniqueId() + '\n';
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::write(fd, holder.constData(), size_t(holder.size())) == holder.size())
+        return fd;
+    ::unlink(name.constData());
+    ::close(fd);
+    return -1;
+}
+
 } // namespace
 
 std::recursive_mutex &StoreWriteMutex()
@@ -126,7 +149,9 @@ SettingsFileLock::SettingsFileLock(const QString &file)
     setLockInTheWay(QString());
     const int waitMs = longestWaitMs();
     const QDeadlineTimer deadline(waitMs);
-    while (!m_lock.tryLock(0)) {
+    // A free lock is taken directly; QLockFile, which also takes over a stale one, only when
+    // the name is taken.
+    while ((m_fd = takeFreeLock(m_path)) < 0 && !m_lock.tryLock(0)) {
         const int error = errno;  // of the lock file's making
         if (m_lock.error() != QLockFile::LockFailedError) {
             qCWarning(lcStore) << "cannot lock" << m_path << ":" << strerror(error);
@@ -149,6 +174,15 @@ SettingsFileLock::SettingsFileLock(const QString &file)
         }
         QThread::msleep(kRetryMs);
     }
+}
+
+SettingsFileLock::~SettingsFileLock()
+{
+    if (m_fd < 0)
+        return;
+    // Gone before its flock is let go, so that nobody takes the file for a stale lock between.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
 }
 
 QString LockInTheWay()

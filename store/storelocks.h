@@ -48,13 +48,17 @@ constexpr int kSettingsLockStaleMs = 5000;
 class SettingsFileLock {
 public:
     explicit SettingsFileLock(const QString &file);
+    ~SettingsFileLock();
+    SettingsFileLock(const SettingsFileLock &) = delete;
+    SettingsFileLock &operator=(const SettingsFileLock &) = delete;
     // False when the lock could not be had (a warning names the lock file and why): the write
     // fails then, as QSettings' would.
-    bool isLocked() const { return m_lock.isLocked(); }
+    bool isLocked() const { return m_fd >= 0 || m_lock.isLocked(); }
 
 private:
     QString m_path;  // the lock file's
-    QLockFile m_lock;
+    QLockFile m_lock;  // a stale lock taken over
+    int m_fd = -1;  // a free lock taken
 };
 
 // The lock name last refused because a folder or a link lies there, for the user's message;
