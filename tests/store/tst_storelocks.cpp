@@ -194,6 +194,28 @@ QtMessageHandler LockWarnings::s_previous = nullptr;
 
 const QByteArray kUnmarked = "[Config]\nDiff=0\nCount=5\n";
 
+// A fresh Config.ini, unmarked, with `kind` at its lock's name under the watchdog, and the
+// lock's warnings counted.
+class PlantedLock {
+public:
+    explicit PlantedLock(AtName kind)
+        : m_written(writeFixture(ConfigIniPath(), kUnmarked)), m_lock(kind, path()), m_watchdog(m_lock)
+    {
+    }
+    static QString path() { return ConfigIniPath() + ".lock"; }
+    bool isReady() const { return m_written && m_lock.isReady(); }
+    // True when the save had to be freed.
+    bool stopWatchdog() { return m_watchdog.stop(); }
+    int warnings() const { return m_warnings.count(); }
+
+private:
+    StoreDir m_dir;
+    bool m_written;
+    LockAtName m_lock;
+    const LockWarnings m_warnings;
+    Watchdog m_watchdog;
+};
+
 } // namespace
 
 using Save = std::function<bool()>;
@@ -229,24 +251,19 @@ private slots:
         QFETCH(bool, atOnce);
         if (kind == AtName::GoneUnwritable)
             RUN_ROW_AS_NOBODY_IF_ROOT();  // root opens the lock to remove it
-        StoreDir dir;
-        QVERIFY(writeFixture(ConfigIniPath(), kUnmarked));
-        const QString lockPath = ConfigIniPath() + ".lock";
-        LockAtName lock(kind, lockPath);
+        PlantedLock lock(kind);
         QVERIFY(lock.isReady());
-        const LockWarnings warnings;
-        Watchdog watchdog(lock);
         QElapsedTimer timer;
         timer.start();
         const bool result = SetDiff(1);
         const qint64 tookMs = timer.elapsed();
-        QVERIFY2(!watchdog.stop(), "the save waited until the lock was taken away");
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
         if (atOnce)
             QVERIFY2(tookMs < 500, qPrintable(QString("took %1 ms of its 1000").arg(tookMs)));
-        QCOMPARE(warnings.count(), saved ? 0 : 1);  // one wait, not one more the long way
+        QCOMPARE(lock.warnings(), saved ? 0 : 1);  // one wait, not one more the long way
         QCOMPARE(result, saved);
         QCOMPARE(fileBytes(ConfigIniPath()), saved ? QByteArray("[Config]\nDiff=1\nCount=5\n") : kUnmarked);
-        QCOMPARE(lies(lockPath), !saved);
+        QCOMPARE(lies(lock.path()), !saved);
     }
 
     // A job's saves, off the window's thread, with their longer wait shortened here.
@@ -325,13 +342,8 @@ private slots:
         QFETCH(Save, save);
         if (kind == AtName::GoneUnwritable)
             RUN_ROW_AS_NOBODY_IF_ROOT();  // root opens the lock to remove it
-        StoreDir dir;
-        QVERIFY(writeFixture(ConfigIniPath(), kUnmarked));
-        const QString lockPath = ConfigIniPath() + ".lock";
-        LockAtName lock(kind, lockPath);
+        PlantedLock lock(kind);
         QVERIFY(lock.isReady());
-        const LockWarnings warnings;
-        Watchdog watchdog(lock);
         bool saved = true;
         qint64 tookMs = 0;
         std::thread job([&] {
@@ -341,13 +353,13 @@ private slots:
             tookMs = timer.elapsed();
         });
         job.join();
-        QVERIFY2(!watchdog.stop(), "the save waited until the lock was taken away");
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
         QVERIFY2(tookMs < 2500, qPrintable(QString("took %1 ms of its 10000").arg(tookMs)));
-        QCOMPARE(warnings.count(), 1);
+        QCOMPARE(lock.warnings(), 1);
         QVERIFY(!saved);
         QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
-        QVERIFY(lies(lockPath));
-        QCOMPARE(LockInTheWay(), kind == AtName::GoneUnwritable ? QString() : QFileInfo(lockPath).absoluteFilePath());
+        QVERIFY(lies(lock.path()));
+        QCOMPARE(LockInTheWay(), kind == AtName::GoneUnwritable ? QString() : QFileInfo(lock.path()).absoluteFilePath());
     }
 
     // The window's write waits for the store's mutex, which a job holds for most of its 1 s,
@@ -355,11 +367,8 @@ private slots:
     // bound, not the second after a second of its own.
     void windowsWriteAfterTheStoresMutex()
     {
-        StoreDir dir;
-        QVERIFY(writeFixture(ConfigIniPath(), kUnmarked));
-        LockAtName lock(AtName::Held, ConfigIniPath() + ".lock");
+        PlantedLock lock(AtName::Held);
         QVERIFY(lock.isReady());
-        Watchdog watchdog(lock);
         std::mutex mutex;
         std::condition_variable changed;
         bool held = false;
@@ -386,7 +395,7 @@ private slots:
         const bool written = SetGColorID(3);
         const qint64 tookMs = timer.elapsed();
         job.join();
-        QVERIFY2(!watchdog.stop(), "the write waited until the lock was taken away");
+        QVERIFY2(!lock.stopWatchdog(), "the write waited until the lock was taken away");
         QVERIFY(!written);
         QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
         // 1 s sound, nearly 2 s with a second wait of its own.
