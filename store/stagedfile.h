@@ -69,11 +69,11 @@ public:
     bool empty() const { return m_entries.empty(); }
     // Syncs and puts each file in place, in the order added: its last check and the rename under
     // StoreWriteMutex and its SettingsFileLock (the sync outside them), `afterCommit` under the
-    // mutex. Every file staged here is one QSettings also writes. The check brings the text up to date
-    // before the lock is taken and only looks under it, for a few rounds, so that another
-    // writer of the file finds it free most of the time; then it is brought up to date under
-    // the lock. Stops at the first failure, after which the rest are removed. Nothing is left
-    // to commit afterwards.
+    // mutex. Every file staged here is one QSettings also writes. For the first quarter of a
+    // second the check brings the text up to date before the lock is taken and only looks under
+    // it, so that another writer of the file finds the lock free nearly always; after that it
+    // is brought up to date under the lock. Stops at the first failure, after which the rest
+    // are removed. Nothing is left to commit afterwards.
     bool commit();
 
 private:
