@@ -375,13 +375,15 @@ private slots:
         bool writing = false;
         QElapsedTimer timer;
         std::thread job([&] {
-            std::unique_lock<std::mutex> guard(mutex);
             const std::lock_guard<std::recursive_mutex> store(StoreWriteMutex());
-            held = true;
-            changed.notify_all();
-            changed.wait(guard, [&] { return writing; });
-            const qint64 startedMs = timer.elapsed();
-            guard.unlock();
+            qint64 startedMs = 0;
+            {
+                std::unique_lock<std::mutex> guard(mutex);
+                held = true;
+                changed.notify_all();
+                changed.wait(guard, [&] { return writing; });
+                startedMs = timer.elapsed();
+            }
             // Held for 0.9 s of the write's 1 s, counted from the write's start.
             std::this_thread::sleep_for(std::chrono::milliseconds(900 - startedMs));
         });
