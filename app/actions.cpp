@@ -13,6 +13,7 @@
 #include "profileio.h"
 #include "stagedfile.h"
 #include "windowhelpers.h"
+#include "writefailure.h"
 #include "writejob.h"
 
 #include <QDebug>
@@ -26,7 +27,7 @@ int VarnelWidget::showMessage(int type, const QString &text)
     return box.exec();
 }
 
-void VarnelWidget::showWriteFailure() { showMessage(2, QObject::tr("The file could not be written.")); }
+void VarnelWidget::showWriteFailure() { showMessage(2, WriteFailureText()); }
 
 void VarnelWidget::slotPopOneClickBox()
 {

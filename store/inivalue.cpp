@@ -70,7 +70,7 @@ bool IniFlushed(QSettings &settings)
 {
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        qCDebug(lcStore) << "settings not written:" << settings.fileName() << "status" << settings.status();
+        qCWarning(lcStore) << "settings not written:" << settings.fileName() << "status" << settings.status();
         return false;
     }
     if (reachesSizeLimit(settings.fileName())) {
