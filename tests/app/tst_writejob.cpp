@@ -70,6 +70,19 @@ class WriteJobTest : public QObject {
         QFAIL("no such rate");
     }
 
+    // Runs step once, as soon as the warning is up: the box runs its own modal loop, so the
+    // row's steps run inside it, from the timer.
+    void whenWarningUp(QTimer &poll, const std::function<void()> &step)
+    {
+        connect(&poll, &QTimer::timeout, this, [this, &poll, step] {
+            if (!m_window->warningBox())
+                return;
+            poll.stop();
+            step();
+        });
+        poll.start(5);
+    }
+
     // Returns when the job and its message (if any) are over.
     void apply()
     {
@@ -388,7 +401,6 @@ private slots:
         QCOMPARE(m_window->m_pReportRate->m_ProfileData.pollrate, rate);
     }
 
-    // The warning runs its own modal loop: the checks run inside it, from timers.
     void startWithoutDeviceWarnsUntilPlugged()
     {
         startWindow(false);
@@ -396,14 +408,11 @@ private slots:
         bool plugged = false;
         bool warned = false;
         QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (plugged || !m_window->warningBox())
-                return;
+        whenWarningUp(poll, [&] {
             plugged = true;
             warned = g_warningShown == 1 && m_window->isVisible();
             SimPlugReceiver();
         });
-        poll.start(5);
         QTRY_VERIFY_WITH_TIMEOUT(plugged && m_window->warningBox() == nullptr, 30000);
         QVERIFY(warned);
         QCOMPARE(watcher.texts, QStringList{"Dongle Disconnect!"});
@@ -422,12 +431,8 @@ private slots:
         BoxWatcher watcher(1, false);
         int boxesWhileUp = -1;
         int presentWhileUp = -1;
-        bool again = false;
         QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (again || !m_window->warningBox())
-                return;
-            again = true;
+        whenWarningUp(poll, [&] {
             m_window->showMainWindow();  // a tray click or another removal meanwhile
             SimPlugReceiver();
             SimUnplugAll();
@@ -441,7 +446,6 @@ private slots:
                 });
             });
         });
-        poll.start(5);
         QTimer::singleShot(0, this, [] { SimUnplugAll(); });
         QTRY_VERIFY_WITH_TIMEOUT(boxesWhileUp >= 0 && m_window->warningBox() == nullptr, 30000);
         QCOMPARE(boxesWhileUp, 1);
