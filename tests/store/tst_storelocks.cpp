@@ -302,9 +302,10 @@ private slots:
         const bool written = SetGColorID(3);
         const bool jobStillWaiting = !jobDone;
         const QByteArray bytes = fileBytes(ConfigIniPath());
-        QVERIFY2(!watchdog.stop(), "the window's write waited until the lock was taken away");
+        const bool freed = watchdog.stop();
         lock.clear();
         job.join();
+        QVERIFY2(!freed, "the window's write waited until the lock was taken away");
         QVERIFY(jobStillWaiting);
         QVERIFY(!written);
         QCOMPARE(bytes, kUnmarked);
