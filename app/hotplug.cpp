@@ -264,6 +264,8 @@ void VarnelWidget::slot_show_mousename(QAction *action)
 
 void VarnelWidget::slotWarnClose()
 {
+    if (m_iConnectedCount == 0)
+        return;  // removed again since its arrival: the warning stays
     stopBatteryThread();
     OpenDeviceByName(GetCurrentProductName());
     startBatteryThread();

@@ -197,6 +197,11 @@ private slots:
         }
         const QString assetRoot = layout == "beside" ? portable.path() : m_prefix.path();
         if (asNobody) {
+            for (const QString &folder : {portable.path(), home.path(), runtime.path()}) {
+                const QByteArray closed = ClosedToNobody(QFileInfo(folder).path(), S_IXOTH);
+                if (!closed.isEmpty())
+                    QSKIP(("root may write to a read-only folder, and " + closed).constData());
+            }
             const QString owner = QString("%1:%1").arg(kNobody);
             QVERIFY(run("chown", {"-R", owner, home.path(), runtime.path(), portable.path()}));
         }

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,8 +72,47 @@ class StartupTest : public QObject {
         QVERIFY(process.waitForStarted());
     }
 
-    // Running copies stay up; give the first one time to take its lock.
-    static bool staysRunning(QProcess &process, int ms = 1500) { return !process.waitForFinished(ms); }
+    // Looks until `found` holds, `meanwhile` running between the looks; false when the process
+    // ends first, or after ms, which only a hang takes.
+    static bool lookWhileRunning(QProcess &process, int ms, const std::function<bool()> &found,
+                                 const std::function<void()> &meanwhile = {})
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            if (found())
+                return true;
+            if (meanwhile)
+                meanwhile();
+        } while (!process.waitForFinished(50) && timer.elapsed() < ms);
+        return false;
+    }
+
+    // True once the process holds its single-instance lock, an flock on a file of the runtime
+    // folder (a line of /proc/locks: "1: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF").
+    bool holdsGuard(QProcess &process, const QString &runtimeFolder = QString())
+    {
+        const QString folder = runtimeFolder.isEmpty() ? m_runtimeDir.path() : runtimeFolder;
+        const QByteArray pid = QByteArray::number(process.processId());
+        return lookWhileRunning(process, 30000, [&] {
+            QSet<QByteArray> inodes;
+            for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
+                struct stat info {};
+                if (::stat(QFile::encodeName(file.filePath()).constData(), &info) == 0)
+                    inodes << QByteArray::number(quint64(info.st_ino));
+            }
+            QFile locks("/proc/locks");
+            if (!locks.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &line : locks.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                if (fields.size() > 5 && fields.at(1) == "FLOCK" && fields.at(4) == pid
+                    && inodes.contains(fields.at(5).split(':').value(2)))
+                    return true;
+            }
+            return false;
+        });
+    }
 
     // True once the process catches the signal (SigCgt of /proc/PID/status): before that,
     // a slow start-up (sanitizers, a loaded machine) would simply be killed by it.
@@ -80,23 +120,21 @@ class StartupTest : public QObject {
     static bool catchesSignal(QProcess &process, int signal, int ms = 30000,
                               const std::function<void()> &meanwhile = {})
     {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QFile status(QString("/proc/%1/status").arg(process.processId()));
-            if (status.open(QIODevice::ReadOnly)) {
+        return lookWhileRunning(
+            process, ms,
+            [&] {
+                QFile status(QString("/proc/%1/status").arg(process.processId()));
+                if (!status.open(QIODevice::ReadOnly))
+                    return false;
                 for (const QByteArray &line : status.readAll().split('\n')) {
                     if (line.startsWith("SigCgt:")) {
                         const quint64 mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
-                        if (mask & (quint64(1) << (signal - 1)))
-                            return true;
+                        return (mask & (quint64(1) << (signal - 1))) != 0;
                     }
                 }
-            }
-            if (meanwhile)
-                meanwhile();
-        } while (!process.waitForFinished(50) && timer.elapsed() < ms);
-        return false;
+                return false;
+            },
+            meanwhile);
     }
 
     // The runtime folder Qt makes for this user under `tmpDir` where XDG_RUNTIME_DIR is not set.
@@ -125,7 +163,7 @@ private slots:
 
         QProcess first;
         start(first, exe, tmpDir);
-        QVERIFY(staysRunning(first));
+        QVERIFY(holdsGuard(first, runtimeDirSet ? QString() : ownRuntimeFolder(tmp.path())));
         if (!runtimeDirSet) {
             const QString own = ownRuntimeFolder(tmp.path());
             QCOMPARE(QDir(own).entryList({"mousecfg-*.lock"}, QDir::Files).size(), 1);
@@ -180,9 +218,9 @@ private slots:
         const QString exeB = makeInstall(dirB, "Beta");
         QProcess a, b;
         start(a, exeA);
-        QVERIFY(staysRunning(a));
+        QVERIFY(holdsGuard(a));
         start(b, exeB);
-        QVERIFY(staysRunning(b));
+        QVERIFY(holdsGuard(b));
         a.kill();
         b.kill();
         a.waitForFinished();
@@ -195,13 +233,13 @@ private slots:
         const QString exe = makeInstall(dir, "Gamma");
         QProcess first;
         start(first, exe);
-        QVERIFY(staysRunning(first));
+        QVERIFY(holdsGuard(first));
         first.kill();  // no clean-up of its own
         QVERIFY(first.waitForFinished());
 
         QProcess next;
         start(next, exe);
-        QVERIFY(staysRunning(next));
+        QVERIFY(holdsGuard(next));
         next.kill();
         next.waitForFinished();
     }

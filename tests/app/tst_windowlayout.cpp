@@ -255,9 +255,9 @@ private slots:
         QLocalServer server;
         QVERIFY(server.listen(kOsdWindowTitle));
         m_window->slotRefreshRate(2);
-        QVERIFY(server.waitForNewConnection(2000));
+        QVERIFY(server.waitForNewConnection(30000));
         QLocalSocket *client = server.nextPendingConnection();
-        while (client->bytesAvailable() < kOsdRecordSize && client->waitForReadyRead(2000)) {
+        while (client->bytesAvailable() < kOsdRecordSize && client->waitForReadyRead(30000)) {
         }
         const QByteArray record = client->readAll();
         QCOMPARE(record.size(), kOsdRecordSize);

@@ -70,6 +70,19 @@ class WriteJobTest : public QObject {
         QFAIL("no such rate");
     }
 
+    // Runs step once, as soon as the warning is up: the box runs its own modal loop, so the
+    // row's steps run inside it, from the timer.
+    void whenWarningUp(QTimer &poll, const std::function<void()> &step)
+    {
+        connect(&poll, &QTimer::timeout, this, [this, &poll, step] {
+            if (!m_window->warningBox())
+                return;
+            poll.stop();
+            step();
+        });
+        poll.start(5);
+    }
+
     // Returns when the job and its message (if any) are over.
     void apply()
     {
@@ -133,7 +146,7 @@ private slots:
     {
         startWindow();
         moveStageBar(1);
-        SimSetReplyDelay(30);  // keeps the job running while the dialog comes up
+        SimHoldWritesOf(kCmdBeginEnd);  // the job waits at its start until the dialog is seen
         bool sawDialog = false;
         bool jobWatched = false;
         QTimer poll;
@@ -146,6 +159,7 @@ private slots:
                 jobWatched = true;
                 QObject::disconnect(job, SIGNAL(DoProcessDlg()), dialog, nullptr);
             }
+            SimHoldWritesOf(-1);
         });
         poll.start(1);
         BoxWatcher watcher;
@@ -362,9 +376,10 @@ private slots:
             m_window->slotRefreshStatus(3, 0, g_deviceConfig.profiles[0].pollrate, 0);
             m_window->onHidDeviceChanged(SimCommandPath(SimLink::Receiver), row.dongleVid, row.donglePid, false);
             untouchedDuringJob = g_deviceConfig.ProfileID == 0 && row.foundB == 1;
+            SimHoldWritesOf(-1);
         });
         probe.start(1);
-        SimSetReplyDelay(50);  // a slow mouse keeps the job busy
+        SimHoldWritesOf(kCmdBeginEnd);  // the job waits at its start until the probe has run
         BoxWatcher watcher;
         m_window->runWriteJob(true);
         QVERIFY(sawDuringJob);
@@ -386,17 +401,20 @@ private slots:
         QCOMPARE(m_window->m_pReportRate->m_ProfileData.pollrate, rate);
     }
 
-    // The warning runs its own modal loop: the checks run inside it, from timers.
     void startWithoutDeviceWarnsUntilPlugged()
     {
         startWindow(false);
         BoxWatcher watcher(1, false);
+        bool plugged = false;
         bool warned = false;
-        QTimer::singleShot(400, this, [&] {
-            warned = m_window->warningBox() != nullptr && g_warningShown == 1 && m_window->isVisible();
+        QTimer poll;
+        whenWarningUp(poll, [&] {
+            plugged = true;
+            warned = g_warningShown == 1 && m_window->isVisible();
             SimPlugReceiver();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(warned && m_window->warningBox() == nullptr, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(plugged && m_window->warningBox() == nullptr, 30000);
+        QVERIFY(warned);
         QCOMPARE(watcher.texts, QStringList{"Dongle Disconnect!"});
         QCOMPARE(m_window->m_iConnectedCount, 1);
         QVERIFY(m_window->isVisible());
@@ -404,26 +422,34 @@ private slots:
         QCOMPARE(g_warningShown, quint8(0));
     }
 
-    // Escape used to leave the flag set; repeated removals stacked boxes.
+    // Escape used to leave the flag set; repeated removals stacked boxes; a device plugged and
+    // removed again while the warning was up closed it, as if it were there.
     void warningClosedByEscapeAndShownOnce()
     {
         startWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 30000);
         BoxWatcher watcher(1, false);
         int boxesWhileUp = -1;
-        QTimer::singleShot(0, this, [] { SimUnplugAll(); });
-        QTimer::singleShot(600, this, [&] {
+        int presentWhileUp = -1;
+        QTimer poll;
+        whenWarningUp(poll, [&] {
             m_window->showMainWindow();  // a tray click or another removal meanwhile
             SimPlugReceiver();
             SimUnplugAll();
+            // Queued behind the window's handling of those changes: its timers then run first.
+            QTimer::singleShot(0, this, [&] {
+                QTimer::singleShot(250, this, [&] {
+                    boxesWhileUp = watcher.texts.size();
+                    presentWhileUp = m_window->property(KestMessageBox::kDevicePresentProperty).toInt();
+                    if (m_window->warningBox())
+                        QTest::keyClick(m_window->warningBox(), Qt::Key_Escape);
+                });
+            });
         });
-        QTimer::singleShot(1200, this, [&] {
-            boxesWhileUp = watcher.texts.size();
-            if (m_window->warningBox())
-                QTest::keyClick(m_window->warningBox(), Qt::Key_Escape);
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(boxesWhileUp >= 0 && m_window->warningBox() == nullptr, 5000);
+        QTimer::singleShot(0, this, [] { SimUnplugAll(); });
+        QTRY_VERIFY_WITH_TIMEOUT(boxesWhileUp >= 0 && m_window->warningBox() == nullptr, 30000);
         QCOMPARE(boxesWhileUp, 1);
+        QCOMPARE(presentWhileUp, 0);  // the arrival's late step took no gone device for present
         QCOMPARE(g_warningShown, quint8(0));
     }
 

@@ -71,11 +71,14 @@ private slots:
         case Misuse::TwoThreads: {
             std::thread reader([handle] {
                 unsigned char other[kCommandReportSize];
-                hid_read_timeout(handle, other, sizeof other, 200);
+                hid_read_timeout(handle, other, sizeof other, -1);
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // The second call starts while the first waits inside; only a hang takes a minute.
+            const bool overlapped = SimAwaitWaitingRead(SimCommandPath(SimLink::Receiver), 60000);
             hid_read_timeout(handle, buffer, sizeof buffer, 0);
+            SimQueueInput(report("0500FA49"));  // ends the first read
             reader.join();
+            QVERIFY(overlapped);
             break;
         }
         }

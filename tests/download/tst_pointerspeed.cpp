@@ -65,11 +65,11 @@ private slots:
         // -displayfd: the server picks a free display and prints its number when ready;
         // -noreset: it would drop the pointer settings when our connection closes.
         m_xvfb.start(xvfb, {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        if (!m_xvfb.waitForStarted(5000))
+        if (!m_xvfb.waitForStarted(60000))
             return;
         QElapsedTimer timer;
         timer.start();
-        while (!m_xvfb.canReadLine() && timer.elapsed() < 10000)
+        while (!m_xvfb.canReadLine() && timer.elapsed() < 60000)
             m_xvfb.waitForReadyRead(200);
         const QByteArray number = m_xvfb.readLine().trimmed();
         if (!number.isEmpty())

@@ -113,6 +113,7 @@ struct hid_device_ {
     bool closed = false;
     bool dead = false;  // its link was unplugged
     bool nonblocking = false;
+    int readsInside = 0;  // reads in progress, which only another thread sees while they wait
     std::deque<PendingInput> input;
     Report featureAnswer{};
     std::atomic<int> inCall{0};
@@ -126,6 +127,8 @@ namespace {
 struct State {
     std::mutex mutex;
     std::condition_variable inputArrived;
+    std::condition_variable readEntered;
+    std::condition_variable holdChanged;
 
     SimDevice devices[kDeviceCount];
     bool idsFixed = false;
@@ -144,6 +147,7 @@ struct State {
     quint8 batteryExtra = 0;
     bool asleep = false;
     int replyDelayMs = 0;
+    int heldCommand = -1;
     bool instantTimeouts = false;
     int spontaneousBatteryMs = 0;
     Clock::time_point lastSpontaneousBattery = Clock::now();
@@ -257,10 +261,10 @@ void writeReportLine(const SimLogEntry &entry)
 }
 
 void logCall(State &s, SimCall call, const hid_device_ *dev, const unsigned char *bytes, int size, int result,
-             int timeoutMs = 0)
+             int timeoutMs = 0, Clock::time_point at = Clock::now())
 {
     SimLogEntry entry;
-    entry.timeUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - s.logStart).count();
+    entry.timeUs = std::chrono::duration_cast<std::chrono::microseconds>(at - s.logStart).count();
     entry.call = call;
     entry.path = QByteArray::fromStdString(dev->path);
     if (bytes && size > 0)
@@ -638,6 +642,22 @@ hid_device_info *newInfo(const SimDevice &d, const Interface &i, const Collectio
     return info;
 }
 
+// Counts a read as inside the handle for SimAwaitWaitingRead, under the state's mutex.
+class ReadInside {
+public:
+    ReadInside(State &s, hid_device_ *dev) : m_dev(dev)
+    {
+        ++m_dev->readsInside;
+        s.readEntered.notify_all();
+    }
+    ~ReadInside() { --m_dev->readsInside; }
+    ReadInside(const ReadInside &) = delete;
+    ReadInside &operator=(const ReadInside &) = delete;
+
+private:
+    hid_device_ *m_dev;
+};
+
 // One read: the first input available on the handle, waiting up to timeoutMs (-1 blocks).
 int readInput(hid_device_ *dev, unsigned char *data, size_t length, int timeoutMs)
 {
@@ -646,6 +666,7 @@ int readInput(hid_device_ *dev, unsigned char *data, size_t length, int timeoutM
     std::unique_lock<std::mutex> lock(s.mutex);
     if (!usable(s, dev, "hid_read"))
         return -1;
+    ReadInside inside(s, dev);
     const bool blocking = timeoutMs < 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(qMax(0, timeoutMs));
     auto finish = [&](int result, const unsigned char *bytes) {
@@ -830,7 +851,15 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device *dev, const unsigned char *
     std::vector<Announcement> gone;
     int result;
     {
+        // A held command waits here, as a write to a busy device would; a minute is a hang.
+        std::unique_lock<std::mutex> lock(s.mutex);
+        if (data && length > 3)
+            s.holdChanged.wait_for(lock, std::chrono::minutes(1), [&] { return s.heldCommand != data[3]; });
+    }
+    {
         std::lock_guard<std::mutex> lock(s.mutex);
+        // Logged as received before its reply is queued: no reply comes sooner than its delay.
+        const Clock::time_point received = Clock::now();
         if (!usable(s, dev, "hid_write"))
             return -1;
         const int size = int(qMin(length, size_t(64)));
@@ -875,7 +904,7 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device *dev, const unsigned char *
                 queueInput(s, dev->path, reply, s.replyDelayMs, hidden);
             }
         }
-        logCall(s, SimCall::Write, dev, data, size, result);
+        logCall(s, SimCall::Write, dev, data, size, result, 0, received);
     }
     announce(gone);
     return result;
@@ -1066,6 +1095,7 @@ void SimReset()
         s.batteryExtra = 0;
         s.asleep = false;
         s.replyDelayMs = 0;
+        s.heldCommand = -1;
         s.instantTimeouts = false;
         s.spontaneousBatteryMs = 0;
         s.areas.clear();
@@ -1081,6 +1111,7 @@ void SimReset()
         s.log.clear();
         s.initCount = s.exitCount = 0;
     }
+    s.holdChanged.notify_all();
     plug(kUnrelated, true, false);
 }
 
@@ -1217,6 +1248,29 @@ void SimSetReplyDelay(int ms)
     State &s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.replyDelayMs = qMax(0, ms);
+}
+
+void SimHoldWritesOf(int command)
+{
+    State &s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.heldCommand = command;
+    }
+    s.holdChanged.notify_all();
+}
+
+bool SimAwaitWaitingRead(const QByteArray &path, int timeoutMs)
+{
+    const std::string name = path.toStdString();
+    State &s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    return s.readEntered.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        for (const hid_device_ *dev : s.open)
+            if (dev->path == name && dev->readsInside > 0)
+                return true;
+        return false;
+    });
 }
 
 void SimSetInstantTimeouts(bool instant)

@@ -27,7 +27,8 @@ enum class SimLink { Receiver, Cable };
 // ---- Presence ---------------------------------------------------------------------------
 
 // Back to the start: only the unrelated device plugged (nothing is announced), IDs, memory,
-// faults, battery and the log forgotten; checks fatal again, timeouts real, latency 0.
+// faults, battery and the log forgotten; checks fatal again, timeouts real, latency 0, no
+// write held.
 // Handles still open stay valid objects but fail (-1) like those of an unplugged device.
 void SimReset();
 // Fixes the IDs (otherwise read from the description when a link is plugged).
@@ -80,6 +81,9 @@ void SimSendBattery();
 void SimQueueInput(const QByteArray &report);
 // Latency of every reply (echo and battery answer), in ms.
 void SimSetReplyDelay(int ms);
+// Writes of this command (byte 3) wait inside hid_write until another is named (-1: none), or
+// a minute has passed: a test keeps a job at its first such write until it has seen it run.
+void SimHoldWritesOf(int command);
 // When true, a read with nothing to take returns at once instead of waiting its timeout.
 void SimSetInstantTimeouts(bool instant);
 // When > 0, a read that finds nothing queued gets a battery report if that many ms passed
@@ -133,6 +137,9 @@ void SimFailEchoes(bool fail);
 
 void SimSetViolationsFatal(bool fatal);
 QStringList SimViolations();
+// Waits until a read on a handle of path is inside the simulator, waiting for input (so that
+// another thread's call on that handle is sure to overlap it); false after timeoutMs.
+bool SimAwaitWaitingRead(const QByteArray &path, int timeoutMs);
 
 // ---- Log --------------------------------------------------------------------------------
 

@@ -163,6 +163,45 @@ private slots:
         QCOMPARE(dialog.m_pSquare->colorPixmapBuilds(), builds + 1);
     }
 
+    // A drag past either end of the hue bar stops at that end: the hue handed on stays within
+    // 0-360, and the colour shown (the square's) and sent is the end's, red at both.
+    void dragPastTheHueBar_data()
+    {
+        QTest::addColumn<int>("endY");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("past the top") << -20 << 1.0;
+        QTest::newRow("past the bottom") << HColorArea::kTopMargin + 128 + 40 << 0.0;
+    }
+    void dragPastTheHueBar()
+    {
+        QFETCH(int, endY);
+        QFETCH(double, fraction);
+        KestColorArea dialog(nullptr, 1.0);
+        dialog.setColor(QColor(0, 255, 0));
+        dialog.show();
+        QSignalSpy hues(dialog.m_pHueBar, &HColorArea::hueChangedSignal);
+        QSignalSpy changes(&dialog, &KestColorArea::KestChangeColor);
+        QSignalSpy applies(&dialog, &KestColorArea::ApplyColor);
+        const QPoint end(5, endY);
+        QTest::mousePress(dialog.m_pHueBar, Qt::LeftButton, Qt::NoModifier, QPoint(5, HColorArea::kTopMargin + 64));
+        QMouseEvent move(QEvent::MouseMove, QPointF(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.m_pHueBar, &move);
+        QTest::mouseRelease(dialog.m_pHueBar, Qt::LeftButton, Qt::NoModifier, end);
+        QCOMPARE(hues.count(), 2);
+        for (const QList<QVariant> &hue : hues)
+            QVERIFY2(hue.at(0).toInt() >= 0 && hue.at(0).toInt() <= 360, qPrintable(hue.at(0).toString()));
+        QCOMPARE(dialog.m_pHueBar->markerFraction(), fraction);
+        QCOMPARE(applies.count(), 1);
+        const QColor sent = changes.last().at(0).value<QColor>();
+        QCOMPARE(sent.hsvHue(), 0);
+        QCOMPARE(dialog.m_pHBox->value(), 0);
+        QCOMPARE(dialog.chosenColor().toRgb(), sent.toRgb());
+        QCOMPARE(dialog.m_pHexEdit->text(), ColorHexText(sent));
+        const int size = dialog.m_pSquare->squareSize();
+        const QColor shown = dialog.m_pSquare->grab().toImage().pixelColor(size - 2, 1);
+        QVERIFY2(shown.red() > 230 && shown.green() < 30 && shown.blue() < 30, qPrintable(shown.name()));
+    }
+
     void mappings_data()
     {
         QTest::addColumn<double>("scale");

@@ -106,14 +106,14 @@ private:
     bool m_ready = false;
 };
 
-// Clears the lock's name should a save still wait after 5 s, so that a wait for ever ends
+// Clears the lock's name should a save still wait after 30 s, so that a wait for ever ends
 // in a failed row instead of a hung test.
 class Watchdog {
 public:
     explicit Watchdog(LockAtName &lock)
         : m_thread([this, &lock] {
               std::unique_lock<std::mutex> guard(m_mutex);
-              if (!m_ended.wait_for(guard, std::chrono::seconds(5), [this] { return m_done; })) {
+              if (!m_ended.wait_for(guard, std::chrono::seconds(30), [this] { return m_done; })) {
                   m_fired = true;
                   lock.clear();
               }
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(writeFixture(ConfigIniPath(), kUnmarked));
         LockAtName lock(AtName::Held, ConfigIniPath() + ".lock");
         QVERIFY(lock.isReady());
-        SetSettingsLockWaitForTesting(3000);
+        SetSettingsLockWaitForTesting(60000);  // the job waits until the lock is taken away
         Watchdog watchdog(lock);
         std::atomic<bool> jobDone{false};
         std::thread job([&] {
@@ -301,11 +301,14 @@ private slots:
         }));
         const bool written = SetGColorID(3);
         const bool jobStillWaiting = !jobDone;
+        const QByteArray bytes = fileBytes(ConfigIniPath());
+        const bool freed = watchdog.stop();
+        lock.clear();
         job.join();
-        QVERIFY2(!watchdog.stop(), "the job waited until the lock was taken away");
+        QVERIFY2(!freed, "the window's write waited until the lock was taken away");
         QVERIFY(jobStillWaiting);
         QVERIFY(!written);
-        QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
+        QCOMPARE(bytes, kUnmarked);
     }
 
     // A job's saves beside a lock that no wait can get, with the job's full 10 s wait: refused
