@@ -1,6 +1,7 @@
 #include "applogging.h"
 #include "configuredfont.h"
 #include "firststart.h"
+#include "iniedit.h"
 #include "instanceguard.h"
 #include "kestmessagebox.h"
 #include "leftovers.h"
@@ -72,6 +73,10 @@ int main(int argc, char *argv[])
     SetUpDataFolder();
     // No other copy for this product runs now to own what lies in our folders.
     RemoveStoreLeftovers();
+    // As an editor may have saved them ("UTF-8 with BOM"): without the mark, every reader
+    // decodes their text alike.
+    DropByteOrderMark(ConfigIniPath());
+    DropByteOrderMark(LangConfigIniPath());
 
     VarnelWidget window;
     if (window.m_iConnectedCount != 0) {

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 // The file's text, a missing file's being empty.
 bool readIniText(const QString &file, QByteArray &text)
 {
@@ -43,7 +45,7 @@ bool writeCopy(StagedFile &copy, const QByteArray &text)
 // which decodes every section as UTF-8, and written by another, which escapes what is not ASCII.
 bool withoutByteOrderMark(const QString &file, QByteArray &text)
 {
-    if (!text.startsWith("\xEF\xBB\xBF"))
+    if (!text.startsWith(kByteOrderMark))
         return true;
     StagedFile marked(file);
     StagedFile plain(file);
@@ -150,6 +152,16 @@ bool CommitIniEdit(const QString &file, const std::function<void(QSettings &)> &
         return false;
     stageWithRedo(file, base, std::move(written), edit, staged, {});
     return staged.commit();
+}
+
+bool DropByteOrderMark(const QString &file)
+{
+    QFile text(file);
+    if (!text.open(QIODevice::ReadOnly) || text.read(3) != kByteOrderMark)
+        return true;
+    text.close();
+    // Nothing to change: the edit's copy is the same keys without the mark.
+    return CommitIniEdit(file, [](QSettings &) {});
 }
 
 bool StageIniText(const QString &file, const QByteArray &base, const QByteArray &text,

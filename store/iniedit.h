@@ -30,6 +30,11 @@ bool StageIniText(const QString &file, const QByteArray &base, const QByteArray 
 // what the edit makes is left alone. False, with the file as it was, when it was not written.
 bool CommitIniEdit(const QString &file, const std::function<void(QSettings &)> &edit);
 
+// A file that begins with a byte-order mark written again without it, every key kept: QSettings
+// decodes such a text as UTF-8 only for the first object that reads it, and objects made later
+// share its cache. True when the file holds no mark now.
+bool DropByteOrderMark(const QString &file);
+
 // `read` runs on a QSettings of the file's text as it is now, in a temporary copy beside the
 // file: QSettings' own cache of the file may still hold an older text of the same size, and a
 // failed write of its own. Where no copy can be made (a read-only folder), on the file itself,

@@ -1,5 +1,6 @@
 // Program settings against real INI files in a fresh application directory.
 #include "configio.h"
+#include "iniedit.h"
 #include "profileio.h"
 #include "settings.h"
 #include "storefixture.h"
@@ -268,6 +269,27 @@ private slots:
         expected[key] = value;
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QCOMPARE(saved.value(it.key(), "missing " + it.key()), it.value());
+    }
+
+    // Text typed as raw UTF-8 in a file with the mark reads the same through every QSettings, the
+    // first and those that share its cache, once the mark is dropped; every key stays.
+    void byteOrderMarkDroppedReadsAlike()
+    {
+        writeFile("Config.ini", "\xEF\xBB\xBF[Config]\r\nCurrentProductName=Fran\xC3\xA7" "ais\r\nBattery=80\r\n"
+                                "[Mouse_List]\r\n0=Souris fran\xC3\xA7" "aise\r\n");
+        QVERIFY(DropByteOrderMark(ConfigIniPath()));
+        QVERIFY(!fileBytes(ConfigIniPath()).startsWith("\xEF\xBB\xBF"));
+        // Each read by an object of its own, each section first read by another one.
+        const auto read = [](const QString &key) {
+            return QSettings(ConfigIniPath(), QSettings::IniFormat).value(key).toString();
+        };
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(read("Config/CurrentProductName"), QString("Français"));
+            QCOMPARE(read("Mouse_List/0"), QString("Souris française"));
+            QCOMPARE(GetCurrentProductName(), QString("Français"));
+        }
+        QCOMPARE(GetBattery(), 80);
+        QVERIFY(DropByteOrderMark(ConfigIniPath()));
     }
 
     // Config.ini as a symbolic link: the mark goes into the file it leads to, and it stays a link.
