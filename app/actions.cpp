@@ -128,7 +128,11 @@ void VarnelWidget::exportProfile(const QString &path)
     const int slot = CurrentSlot();
     const QString name = g_deviceConfig.profileFiles[slot];
     const QString source = ProfileFilePath(name);
-    EnsureSlotProfileFile(slot);  // no job may have written it yet
+    // No job may have written the slot's file yet.
+    if (!EnsureSlotProfileFile(slot)) {
+        showWriteFailure();
+        return;
+    }
     // Onto its own file: the copy would replace the file by itself, after removing it.
     const QString sourceFile = QFileInfo(source).canonicalFilePath();
     if (!sourceFile.isEmpty() && QFileInfo(path).canonicalFilePath() == sourceFile)
@@ -184,7 +188,7 @@ void VarnelWidget::onProfileButtonClicked()
     } else if (button == m_pMinimizeButton) {
         showMinimized();
     } else if (button == m_pProfileButton) {
-        renameCurrentProfile(m_profileNameEdit->text());
+        slotProfileNameChange();
     } else if (button == m_pAddButton) {
         addProfile();
     } else if (button == m_pDeleteButton) {
