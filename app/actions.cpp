@@ -56,7 +56,7 @@ int VarnelWidget::runWriteJob(bool sendAll)
     const int result = job.m_result;
     // A save that failed sent nothing; the edits stay in the window for the next try.
     if (accepted == 1 && result == kJobSaveFailed)
-        showWriteFailure();
+        showMessage(2, QObject::tr("The file could not be written. The mouse was not changed."));
     else if (accepted == 1 && result != kJobDone)
         showMessage(1, result == kJobAsleep ? QObject::tr("Mouse is sleeping or not connected.")
                                             : QObject::tr("Send data failed, please try again."));
