@@ -2,21 +2,22 @@
 // A write refused for one row, as a user meets it: another process holding the file's lock (as
 // a QSettings writer of another program holds it), or the file made read-only (a file not there
 // yet: its folder). The lock's holder is the test executable run again with kHoldLockArgument,
-// which its main() hands to HoldLockIfAsked first. Read-only rows need RUN_ROW_AS_NOBODY_IF_ROOT.
+// which QTEST_MAIN_HOLDING_LOCKS makes do only that. Read-only rows need RUN_ROW_AS_NOBODY_IF_ROOT.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QtTest>
 
 #include <cstdio>
 #include <cstring>
 
 constexpr char kHoldLockArgument[] = "--hold-lock";
 
-// In main(), once the application object is made: when this run is a lock's holder, holds the
-// lock until its input closes and returns true with the exit code.
+// Once the application object is made: when this run is a lock's holder, holds the lock until
+// its input closes and returns true with the exit code.
 inline bool HoldLockIfAsked(int argc, char *argv[], int &exitCode)
 {
     if (argc != 3 || std::strcmp(argv[1], kHoldLockArgument) != 0)
@@ -32,6 +33,20 @@ inline bool HoldLockIfAsked(int argc, char *argv[], int &exitCode)
     }
     return true;
 }
+
+// QTEST_MAIN of a widget test whose rows hold locks through Refusal.
+#define QTEST_MAIN_HOLDING_LOCKS(TestObject)                     \
+    int main(int argc, char *argv[])                             \
+    {                                                            \
+        QApplication app(argc, argv);                            \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                 \
+        int exitCode = 0;                                        \
+        if (HoldLockIfAsked(argc, argv, exitCode))               \
+            return exitCode;                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                               \
+        TestObject test;                                         \
+        return QTest::qExec(&test, argc, argv);                  \
+    }
 
 class Refusal {
 public:

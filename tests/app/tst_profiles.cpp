@@ -638,15 +638,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);  // as QTEST_MAIN
-    int exitCode = 0;
-    if (HoldLockIfAsked(argc, argv, exitCode))
-        return exitCode;
-    QTEST_SET_MAIN_SOURCE_PATH
-    ProfilesTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN_HOLDING_LOCKS(ProfilesTest)
 #include "tst_profiles.moc"

@@ -1315,15 +1315,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);  // as QTEST_MAIN
-    int exitCode = 0;
-    if (HoldLockIfAsked(argc, argv, exitCode))
-        return exitCode;
-    QTEST_SET_MAIN_SOURCE_PATH
-    MacroDialogTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN_HOLDING_LOCKS(MacroDialogTest)
 #include "tst_macrodialog.moc"
