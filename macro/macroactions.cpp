@@ -226,7 +226,7 @@ void MacroDialog::GunSet()
     LoadMacroFile();
 }
 
-// A new macro: no steps, no loop mode, the default delay and count.
+// No steps, no loop mode, the default delay and count.
 MacroFile MacroDialog::newMacroFile()
 {
     MacroFile macro;

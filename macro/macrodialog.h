@@ -218,6 +218,7 @@ private:
     void showStoredDistance(int distance);
     // The step editor's typed numbers: a clamp logged and the value kept shown.
     void handOnStepFields();
+    // What NEW writes and then shows.
     static MacroFile newMacroFile();
     bool refuseName(const QString &name);
     void applyLoadedSettings(const MacroFile &macro);
