@@ -66,8 +66,9 @@ int FieldValue(QLineEdit *field, LogCategory category)
     const FieldRange range = fieldRange(field);
     const QString typed = field->text();
     const qint64 number = typedNumber(field);
-    // The log names the text as typed where it is not the plain number ("1,000", "abc").
-    const QString what = typed == QString::number(number)
+    // The log names the text as typed where it is not the plain number ("10,00"); an empty
+    // field stands for 0.
+    const QString what = typed.isEmpty() || typed == QString::number(number)
                              ? field->objectName()
                              : QString("%1 typed \"%2\"").arg(field->objectName(), typed);
     const int value = int(ClampLogged(number, range.low, range.high, qPrintable(what), category));

@@ -20,8 +20,8 @@ class QLineEdit;
 // range.
 int FieldNumber(const QLineEdit *field);
 // FieldValue: the number the field hands on (to a file, a row, the mouse). A clamp is logged in
-// `category` under the field's object name (with the text typed, where it is not the plain
-// number), and the field then shows the value kept, without a textChanged: what the user sees
+// `category` under the field's object name (with the text typed, where it is neither empty nor
+// the plain number), and the field then shows the value kept, without a textChanged: what the user sees
 // is what went on.
 int FieldValue(QLineEdit *field, LogCategory category);
 
