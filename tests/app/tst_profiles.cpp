@@ -228,6 +228,26 @@ private slots:
         QCOMPARE(config.value(QString("Config/Profile%1").arg(g_deviceConfig.ProfileID + 1)).toString(), newName);
     }
 
+    // Config.ini refuses the slot's new name and the profile list refuses the way back: the slot
+    // keeps the new name for the next save, said once, and the field shows it.
+    void renameWhoseWayBackIsRefused()
+    {
+        m_window->copyProfile();
+        const QString list = ProfileListIniPath();
+        const QString config = ConfigIniPath();
+        int listWrites = 0;  // on this thread only
+        SetSyncFailsForTesting(
+            [&](const QString &target) { return target == config || (target == list && ++listWrites > 1); });
+        BoxWatcher watcher;
+        renameByEnter("Renamed");
+        SetSyncFailsForTesting({});
+        QCOMPARE(watcher.texts, QStringList{"The file could not be written."});
+        QCOMPARE(slotName(), QString("Renamed"));
+        QCOMPARE(m_window->m_profileNameEdit->text(), QString("Renamed"));
+        QVERIFY(QFile::exists(ProfileFilePath("Renamed")));
+        QVERIFY(storedList().contains("Renamed"));
+    }
+
     void defaultNameCannotBeRenamed()
     {
         g_deviceConfig.profileFiles[g_deviceConfig.ProfileID] = "Profile 2";
