@@ -13,6 +13,7 @@
 #include "profileio.h"
 #include "stagedfile.h"
 #include "windowhelpers.h"
+#include "writefailure.h"
 #include "writejob.h"
 
 #include <QDebug>
@@ -26,13 +27,7 @@ int VarnelWidget::showMessage(int type, const QString &text)
     return box.exec();
 }
 
-void VarnelWidget::showWriteFailure() { showMessage(2, QObject::tr("The file could not be written.")); }
-
-void WarnNotKept(const char *what, const QString &value)
-{
-    qCWarning(lcApp) << what << value << "not written to" << ConfigIniPath()
-                     << "(the store's warning says why); the next one tries again";
-}
+void VarnelWidget::showWriteFailure() { showMessage(2, WriteFailureText()); }
 
 void VarnelWidget::slotPopOneClickBox()
 {
@@ -43,7 +38,8 @@ int VarnelWidget::runWriteJob(bool sendAll)
 {
     KestProcessDialog dialog(this, nullptr, Qt::WindowFlags());
     KestProcessThread job;
-    job.m_fullDownload = sendAll;
+    // An unsent mark not yet in Config.ini counts as one there.
+    job.m_fullDownload = sendAll || m_pendingWrites.isPending(kUnsentMarkWrite);
     connect(&job, &KestProcessThread::DoProcessDlg, &dialog, &KestProcessDialog::slotProcessDlg);
     // The thread's end closes the dialog too, should the job ever return without its signal.
     dialog.watchJob(&job);
@@ -54,6 +50,8 @@ int VarnelWidget::runWriteJob(bool sendAll)
     job.join();
     m_bJobRunning = false;
     const int result = job.m_result;
+    if (result == kJobDone && job.m_fullDownload)
+        m_pendingWrites.drop(kUnsentMarkWrite);  // the mouse holds every section now
     // A save that failed sent nothing; the edits stay in the window for the next try.
     if (accepted == 1 && result == kJobSaveFailed)
         showMessage(2, QObject::tr("The file could not be written. The mouse was not changed."));

@@ -58,14 +58,12 @@ QList<int> collectionKinds(const Connection &c, const QByteArray &path, bool arr
     return kinds;
 }
 
-// The connected product's name kept for the next start; the next device change tries again.
-void keepProductName(const QString &name)
-{
-    if (!SetCurrentProductName(name))
-        WarnNotKept("product name", name);
-}
-
 } // namespace
+
+void VarnelWidget::keepProductName(const QString &name)
+{
+    m_pendingWrites.keep(kProductNameWrite, ConfigIniPath(), name, [name] { return SetCurrentProductName(name); });
+}
 
 bool DevicePairComplete(const DeviceEntry &row)
 {
@@ -171,7 +169,7 @@ void VarnelWidget::onHidDeviceChanged(const QString &pathText, int vendorId, int
             startBatteryThread();
         }
         if (changed)
-            SetDiff(1);
+            keepUnsentMark();  // the new link's mouse may hold less than the files
     }
     updateConnectionIcons();
     stopBatteryThread();

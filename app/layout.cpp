@@ -196,7 +196,7 @@ void VarnelWidget::setupUi()
         wheel->setRoundHighlight(true);
         wheel->setButtonCheckable(true);
     }
-    resetMouseImages();
+    resetMouseMarks();  // the pictures come with the layout pass, at their size
     selectHotspot(0, 0);
 
     m_pSlotMenu = new QMenu(this);

@@ -1,6 +1,8 @@
 #include "applogging.h"
 #include "configuredfont.h"
+#include "firststart.h"
 #include "instanceguard.h"
+#include "kestmessagebox.h"
 #include "leftovers.h"
 #include "quitsignals.h"
 #include "settings.h"
@@ -28,6 +30,14 @@ void setHighDpiAttributes()
     qInstallMessageHandler(previous);
 }
 
+void tellCannotStart(const QString &productName, const QString &why)
+{
+    qCritical("Cannot start: %s", qPrintable(why));
+    KestMessageBox box(2, productName, QObject::tr("Warning"), QObject::tr("The program cannot start: %1").arg(why),
+                       nullptr, false, Qt::FramelessWindowHint);
+    box.exec();
+}
+
 QString readProductName()
 {
     QSettings description(AppDir() + "/DefaultProfile.bin", QSettings::IniFormat);
@@ -52,9 +62,14 @@ int main(int argc, char *argv[])
     // Held until the process ends; the kernel releases it even after a crash.
     InstanceGuard guard(productName + " Wireless Quellan Mutex1");
     if (!guard.acquired()) {
+        // Another copy runs: it is the one the user sees. Any other reason is the user's to know.
+        if (!guard.failure().isEmpty())
+            tellCannotStart(productName, guard.failure());
         QCoreApplication::exit(1);
         return 1;
     }
+    // Only the copy that holds the guard sets up the first start's folder.
+    SetUpDataFolder();
     // No other copy for this product runs now to own what lies in our folders.
     RemoveStoreLeftovers();
 

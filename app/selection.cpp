@@ -15,6 +15,7 @@
 #include "macrodialog.h"
 #include "pointerspeed.h"
 #include "profilefiles.h"
+#include "scale.h"
 #include "windowhelpers.h"
 
 #include <QLabel>
@@ -59,8 +60,24 @@ void VarnelWidget::switchPage(int page)
         m_pReportRate->setVisible(page == 2);
     if (m_pColorWindow)
         m_pColorWindow->setVisible(page == 0);
+    if (page == 3)
+        macroPage()->show();
+    else if (m_pMacroDialog)
+        m_pMacroDialog->hide();
+}
+
+MacroDialog *VarnelWidget::macroPage()
+{
     if (m_pMacroDialog)
-        m_pMacroDialog->setVisible(page == 3);
+        return m_pMacroDialog;
+    m_pMacroDialog = new MacroDialog(this);
+    m_pMacroDialog->hide();
+    // Beneath the controls made after the pages, as it would lie had it been made with them.
+    if (m_pColorWindow)
+        m_pMacroDialog->stackUnder(m_pColorWindow);
+    setScaledGeometry(m_pMacroDialog, m_dScaleFactor, 285, 90, 665, 467);
+    connect(m_pMacroDialog, &MacroDialog::EnableButtonsSignal, this, &VarnelWidget::slotEnableButtons);
+    return m_pMacroDialog;
 }
 
 void VarnelWidget::slotGotoMacro(quint8 page)
@@ -131,9 +148,6 @@ void VarnelWidget::switchProfile(int index, bool reload)
     }
     m_profileNameEdit->setText(g_deviceConfig.profileFiles[index]);
     refreshPages();
-    // The mouse holds the profile it runs: the file only keeps it for the next start.
-    if (!SetProfileID(index))
-        WarnNotKept("current profile", QString::number(index));
 }
 
 void VarnelWidget::refreshPages()
@@ -168,6 +182,11 @@ void VarnelWidget::onSlotMenuTriggered()
     }
     if (slot < 0)
         return;
+    // Kept first: refused, the window stays on the profile the files hold, and the mouse too.
+    if (!m_pendingWrites.writeNow(kCurrentProfileWrite, [slot] { return SetProfileID(slot); })) {
+        showWriteFailure();
+        return;
+    }
     switchProfile(slot, false);
     rebuildProfileMenu();
     const int selected = SendSelectProfile(slot);

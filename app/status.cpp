@@ -10,6 +10,7 @@
 #include "kestprocessbar.h"
 #include "kestreportrate.h"
 #include "pointerspeed.h"
+#include "profilefiles.h"
 #include "sensordpi.h"
 #include "unsentmark.h"
 #include "windowhelpers.h"
@@ -58,6 +59,7 @@ void VarnelWidget::slotRefreshBatteryStatus(quint8 charging, quint8 low, quint8 
         m_pBatteryBar->setStyleSheet(BatteryBarStyle(QColor(), fontPixels, true));
         m_pChargeIcon->hide();
         g_deviceAsleep = 1;
+        m_pendingWrites.retry();
         return;
     }
     m_pBatteryBar->setBarText(QString());
@@ -68,12 +70,9 @@ void VarnelWidget::slotRefreshBatteryStatus(quint8 charging, quint8 low, quint8 
     m_charging = charging;
     m_pChargeIcon->setVisible(charging != 0);
 
+    // Every report, not only a new level: the file may have refused the last one.
     const int level = BatteryLevelFromVoltage(low, high);
-    if (level != m_batteryLevel) {
-        m_batteryLevel = level;
-        if (!SetBattery(level))
-            WarnNotKept("battery level", QString::number(level));
-    }
+    m_pendingWrites.keep(kBatteryLevelWrite, ConfigIniPath(), QString::number(level), [level] { return SetBattery(level); });
     const bool onCable = g_deviceTable.count > 0 && g_deviceTable.entries[0].foundD == 1;
     m_pBatteryBar->setValue(onCable ? 100 : level);
     m_pBatteryBar->setBarText(QString());
@@ -83,7 +82,12 @@ void VarnelWidget::slotRefreshBatteryStatus(quint8 charging, quint8 low, quint8 
 void VarnelWidget::slotRefreshWriteStatus(quint8 status)
 {
     if (status == 0)
-        SetDiff(1);
+        keepUnsentMark();
+}
+
+void VarnelWidget::keepUnsentMark()
+{
+    m_pendingWrites.keep(kUnsentMarkWrite, ConfigIniPath(), "1", [] { return SetDiff(1); });
 }
 
 void VarnelWidget::slotRefreshStatus(quint8 profile, quint8 dpiStage, quint8 rate, quint8 mode)
@@ -97,6 +101,7 @@ void VarnelWidget::slotRefreshStatus(quint8 profile, quint8 dpiStage, quint8 rat
         m_pendingStatus[3] = mode;
         return;
     }
+    m_pendingWrites.retry();
     // A profile or stage outside the tables would index past them, a rate the page does not
     // offer would be stored and sent back: such a value is dropped.
     if (profile >= kProfileCount)
@@ -118,6 +123,10 @@ void VarnelWidget::slotRefreshStatus(quint8 profile, quint8 dpiStage, quint8 rat
 void VarnelWidget::slotRefreshProfile(quint8 profile)
 {
     switchProfile(profile, false);
+    // The mouse runs it already: the file only keeps it for the next start.
+    const int index = CurrentSlot();
+    m_pendingWrites.keep(kCurrentProfileWrite, ConfigIniPath(), QString::number(index),
+                         [index] { return SetProfileID(index); });
     rebuildProfileMenu();
     ApplyPointerSpeed();
     sendToOsd(QObject::tr("Profile") + QString::asprintf(" %d", profile + 1));
@@ -131,8 +140,9 @@ void VarnelWidget::slotRefreshDPIStage(quint8 stage)
     current.dpi = quint8(index);
     if (m_pDPIWindow)
         m_pDPIWindow->refreshStages(quint8(index));
-    if (!SaveProfileDpi(g_deviceConfig.profileFiles[slot], index))
-        showWriteFailure();
+    const QString profileName = g_deviceConfig.profileFiles[slot];
+    m_pendingWrites.keep(DpiStageWrite(profileName), ProfileFilePath(profileName), QString::number(index),
+                         [profileName, index] { return SaveProfileDpi(profileName, index); });
     const int dpi = SensorValueToDpi(qint32(current.dpiInfo[index].x), GetMouseSensor());
     sendToOsd(QObject::tr("DPI") + QString::asprintf(" %d:%d", index + 1, dpi));
 }

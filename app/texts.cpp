@@ -13,6 +13,7 @@
 #include "kestpushbutton.h"
 #include "kestreportrate.h"
 #include "scale.h"
+#include "skinimages.h"
 #include "windowhelpers.h"
 
 #include <QApplication>
@@ -23,21 +24,26 @@
 
 namespace {
 
-QString modelFolder()
-{
-    return AppDir() + "/skin/mouse/" + GetCurrentProductName();
-}
-
 // Shows the picture at path in the label, fitted into the box; a file that does not load
-// leaves the label as it was.
-void showPicture(QLabel *label, const QString &path, int width, int height, Qt::AspectRatioMode mode)
+// leaves the label as it was (false). Each layout pass asks again: the same picture in the
+// same box is neither decoded nor scaled a second time.
+bool showPicture(QLabel *label, const QString &path, int width, int height, Qt::AspectRatioMode mode)
 {
-    QPixmap picture(path);
-    if (!picture.isNull())
+    const QPixmap picture = SkinPixmap(path);
+    if (picture.isNull())
+        return false;
+    const char *const kShown = "shownPicture";
+    const QString shown = QStringLiteral("%1 %2 %3 %4").arg(picture.cacheKey()).arg(width).arg(height).arg(int(mode));
+    if (label->property(kShown).toString() != shown) {
         label->setPixmap(picture.scaled(width, height, mode, Qt::SmoothTransformation));
+        label->setProperty(kShown, shown);
+    }
+    return true;
 }
 
 } // namespace
+
+QString ModelPicturesFolder() { return AppDir() + "/skin/mouse/" + GetCurrentProductName(); }
 
 void VarnelWidget::updateTexts()
 {
@@ -153,9 +159,14 @@ void VarnelWidget::updateWheelMarkImages()
 void VarnelWidget::resetMouseImages()
 {
     const double s = m_dScaleFactor;
-    showPicture(m_pFrontImage, modelFolder() + "/Mouse.png", int(300 * s), int(400 * s), Qt::KeepAspectRatio);
-    showPicture(m_pSideImage, modelFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::IgnoreAspectRatio);
+    showPicture(m_pFrontImage, ModelPicturesFolder() + "/Mouse.png", int(300 * s), int(400 * s), Qt::KeepAspectRatio);
+    showPicture(m_pSideImage, ModelPicturesFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::IgnoreAspectRatio);
     showPicture(m_pChargeIcon, AppDir() + "/skin/lightning.png", int(26 * s), int(40 * s), Qt::KeepAspectRatio);
+    resetMouseMarks();
+}
+
+void VarnelWidget::resetMouseMarks()
+{
     for (int i = 0; i < kMarkCount; ++i) {
         m_pFrontMarks[i]->setGeometry(0, 0, 0, 0);
         m_pSideMarks[i]->setGeometry(0, 0, 0, 0);
@@ -171,15 +182,12 @@ void VarnelWidget::resetMouseImages()
 void VarnelWidget::loadPictures()
 {
     const double s = m_dScaleFactor;
-    showPicture(m_pFrontImage, modelFolder() + "/Mouse.png", int(450 * s), int(400 * s), Qt::KeepAspectRatio);
-    showPicture(m_pSideImage, modelFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::KeepAspectRatio);
+    showPicture(m_pFrontImage, ModelPicturesFolder() + "/Mouse.png", int(450 * s), int(400 * s), Qt::KeepAspectRatio);
+    showPicture(m_pSideImage, ModelPicturesFolder() + "_Side.png", int(300 * s), int(300 * s), Qt::KeepAspectRatio);
     showPicture(m_pChargeIcon, AppDir() + "/skin/lightning.png", int(26 * s), int(40 * s), Qt::KeepAspectRatio);
     showPicture(m_pDongleIcon, AppDir() + "/skin/dongle.png", int(48 * s), int(48 * s), Qt::KeepAspectRatio);
-    QPixmap logo(AppDir() + "/skin/mouselogo.png");
-    if (!logo.isNull()) {
-        m_pLogoLabel->setPixmap(logo.scaled(int(200 * s), int(50 * s), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (showPicture(m_pLogoLabel, AppDir() + "/skin/mouselogo.png", int(200 * s), int(50 * s), Qt::KeepAspectRatio))
         setScaledGeometry(m_pLogoLabel, s, 69, 20, 200, 50);
-    }
 }
 
 void VarnelWidget::slotMouseOver(KestPushButton *button, bool over)
@@ -191,7 +199,7 @@ void VarnelWidget::slotMouseOver(KestPushButton *button, bool over)
         if (button != m_pBtnWindow->m_pFrontButtons[k - 1])
             continue;
         m_pFrontMarks[k - 1]->setButtonChecked(!over);
-        const QString picture = over ? modelFolder() + QString::asprintf("/mouse_%d.png", k) : modelFolder() + "/Mouse.png";
+        const QString picture = over ? ModelPicturesFolder() + QString::asprintf("/mouse_%d.png", k) : ModelPicturesFolder() + "/Mouse.png";
         showPicture(m_pFrontImage, picture, int(450 * s), int(400 * s), Qt::KeepAspectRatio);
     }
 }

@@ -15,7 +15,6 @@
 #include "kestpointspeed.h"
 #include "kestpushbutton.h"
 #include "kestreportrate.h"
-#include "macrodialog.h"
 #include "keycodes.h"
 #include "pointerspeed.h"
 #include "profilefiles.h"
@@ -73,10 +72,10 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
     resize(400, 300);
     setWindowTitle(QCoreApplication::translate("VarnelWidget", "VarnelWidget"));
 
-    PreloadSkinImages(AppDir() + "/skin");
-    m_bgPixmaps[0] = loadSkin("/skin/cfgMainback.png");
-    m_bat1Pixmap = loadSkin("/skin/bat1.png");
-    m_bat2Pixmap = loadSkin("/skin/bat2.png");
+    // The large pictures are decoded on worker threads while the controls are built (the
+    // background is taken last); the small ones as the controls ask for them.
+    const QString pictures = ModelPicturesFolder();
+    PreloadSkinImages({pictures + "/Mouse.png", AppDir() + "/skin/cfgMainback.png", pictures + "_Side.png"});
 
     QScreen *screen = QGuiApplication::primaryScreen();
     m_iScaleIndex = ScaleIndexForRatio(screen ? screen->logicalDotsPerInch() / 96.0 : 1.0);
@@ -93,7 +92,6 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
         const QRect area = screen->geometry();
         move((area.width() - width()) / 2, (area.height() - height()) / 2);
     }
-    applyBackgroundMask(m_iScaleIndex);
 
     m_pTranslator = nullptr;
     m_pTrayIcon = nullptr;
@@ -176,9 +174,6 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
     m_pReportRate = new KestReportRate(current, this);
     setScaledGeometry(m_pReportRate, m_dScaleFactor, 746, 75, 149, 200);
     connect(m_pReportRate, &KestReportRate::RefreshLift, this, &VarnelWidget::slotLiftChange);
-    m_pMacroDialog = new MacroDialog(this);
-    setScaledGeometry(m_pMacroDialog, m_dScaleFactor, 285, 74, 665, 467);
-    connect(m_pMacroDialog, &MacroDialog::EnableButtonsSignal, this, &VarnelWidget::slotEnableButtons);
     m_pColorWindow = new KestColorWindow(this, m_dScaleFactor);
     setScaledGeometry(m_pColorWindow, m_dScaleFactor, 285, 342, 664, 199);
 
@@ -208,6 +203,11 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
 
     slotRefreshBatteryStatus(0, 1, 1);
     QTimer::singleShot(200, this, &VarnelWidget::slotWarning);
+
+    m_bgPixmaps[0] = loadSkin("/skin/cfgMainback.png");
+    m_bat1Pixmap = loadSkin("/skin/bat1.png");
+    m_bat2Pixmap = loadSkin("/skin/bat2.png");
+    applyBackgroundMask(m_iScaleIndex);
 }
 
 VarnelWidget::~VarnelWidget()

@@ -3,6 +3,7 @@
 // status display, hot-plug handling, the write job's dialog and the tray icon.
 // Its controls are public: the pages and the end-to-end tests reach them by name.
 
+#include "pendingwrites.h"
 #include "settings.h"
 
 #include <QList>
@@ -61,6 +62,8 @@ public:
 
     // --- page and button selection
     void switchPage(int page);
+    // The macro page, built on first use.
+    MacroDialog *macroPage();
     void showMouseView(bool front);
     void selectHotspot(quint8 index, quint8 group);
     void highlightHotspot(quint8 index, quint8 group);
@@ -232,6 +235,7 @@ public:
     KestPointSpeed *m_pPointSpeed = nullptr;
     KestReportRate *m_pReportRate = nullptr;
     KestColorWindow *m_pColorWindow = nullptr;
+    // Built when its tab is first chosen (macroPage()): few starts open it.
     MacroDialog *m_pMacroDialog = nullptr;
     // Set while the macro page records or edits a step: the page must stay in reach.
     bool m_bPagesLocked = false;
@@ -283,6 +287,8 @@ private:
     void ensureBackground(int index);
     void applyBackgroundMask(int index);
     void loadPictures();
+    // The marks of the mouse picture out of sight, the view buttons where the model has them.
+    void resetMouseMarks();
     void applyConfiguredFontToMenus();
     void reloadAfterDeviceChange(bool layoutPass, bool selectFirstButton);
     void chooseListedProfile(const QString &name);
@@ -292,6 +298,9 @@ private:
     bool checkProfileName(const QString &name);
     void handleDeferredEvents();
     void hideToTray();
+    // Kept by the program by itself, through m_pendingWrites.
+    void keepProductName(const QString &name);
+    void keepUnsentMark();
 
     // Status reports and device events that came while a write job ran; handled after it.
     bool m_bJobRunning = false;
@@ -307,4 +316,6 @@ private:
     QList<PendingHotplug> m_pendingHotplug;
     QPointer<KestMessageBox> m_pWarningBox;
     QMenu *m_pModelMenu = nullptr;
+    // The values the window keeps in its files by itself; refused ones until they land.
+    PendingWrites m_pendingWrites{[this] { return m_bJobRunning; }};
 };

@@ -3,7 +3,8 @@
 // one. Cases: everything with twelve macros of 63 steps, one DPI value, one button, one
 // colour, nothing changed; each as a whole write job (save, compare, download) and as the
 // download alone. Then the slowest of a job's saves beside another process that writes
-// Config.ini through QSettings every 2 ms (this bench run again with kBusyWriterArgument).
+// Config.ini through QSettings every 2 ms (this bench run again with kBusyWriterArgument), and
+// how many keys that process gets in beside our saves and with them idle.
 #include "batterythread.h"
 #include "changemask.h"
 #include "configio.h"
@@ -148,10 +149,12 @@ void printRow(const char *name, const char *kind, const Measure &m, int latencyM
 const char kBusyWriterArgument[] = "--busy-writer";
 
 // The other process: one key of `file` written through QSettings every 2 ms, until its input
-// closes; prints how many writes it made.
+// closes; prints how many writes it made and in how many milliseconds.
 int writeBusily(const QString &file)
 {
     int writes = 0;
+    QElapsedTimer timer;
+    timer.start();
     pollfd input{0, POLLIN, 0};
     while (::poll(&input, 1, 2) == 0) {
         QSettings settings(file, QSettings::IniFormat);
@@ -159,47 +162,76 @@ int writeBusily(const QString &file)
         settings.sync();
         ++writes;
     }
-    printf("%d\n", writes);
+    printf("%d %lld\n", writes, static_cast<long long>(timer.elapsed()));
     return 0;
 }
 
-constexpr double kBusySaveGoalMs = 1000.0;
+struct OtherWrites {
+    int writes = 0;
+    double perSecond = 0;
+    bool lost = true;  // its last write is not in the file
+};
 
-// A job's save (off the window's thread, as a job's is) again and again beside the busy writer.
-void slowestSaveBesideBusyWriter(const DeviceConfig &base)
+// The busy writer run while `during` runs.
+OtherWrites besideBusyWriter(const std::function<void()> &during)
 {
     QProcess writer;
     writer.start(QCoreApplication::applicationFilePath(), {kBusyWriterArgument, ConfigIniPath()});
+    OtherWrites other;
     if (!writer.waitForStarted()) {
         printf("the busy writer did not start\n");
-        return;
+        return other;
     }
-    QThread::msleep(100);
-    constexpr int kSaves = 200;
-    double worstMs = 0, totalMs = 0;
-    int failed = 0;
-    std::thread saves([&] {
-        DeviceConfig config = base;
-        QElapsedTimer timer;
-        for (int i = 0; i < kSaves; ++i) {
-            config.Debounce = quint8(i % 2 ? 10 : 20);
-            timer.start();
-            if (SaveConfig(config) != kStoreOk)
-                ++failed;
-            const double ms = timer.nsecsElapsed() / 1e6;
-            worstMs = qMax(worstMs, ms);
-            totalMs += ms;
-            QThread::msleep(10);  // the other gets its turns between our saves too
-        }
-    });
-    saves.join();
+    during();
     writer.closeWriteChannel();
     writer.waitForFinished();
-    const int writes = writer.readAllStandardOutput().trimmed().toInt();
-    printf("a job's save beside a QSettings writer every 2 ms: slowest %.1f ms, mean %.1f ms (%d saves, %d failed; "
-           "%d writes of the other); goal: slowest under %.0f ms: %s\n",
-           worstMs, totalMs / kSaves, kSaves, failed, writes, kBusySaveGoalMs,
+    const QList<QByteArray> figures = writer.readAllStandardOutput().trimmed().split(' ');
+    other.writes = figures.value(0).toInt();
+    other.perSecond = other.writes * 1000.0 / qMax(1, figures.value(1).toInt());
+    other.lost = QSettings(ConfigIniPath(), QSettings::IniFormat).value("Other/Tick").toInt() != other.writes - 1;
+    return other;
+}
+
+constexpr double kBusySaveGoalMs = 1000.0;
+constexpr double kOtherShareGoal = 0.5;  // of the other's writes with our saves idle
+
+// A job's save (off the window's thread, as a job's is) again and again beside the busy writer,
+// and the busy writer's writes beside them and with our saves idle.
+void slowestSaveBesideBusyWriter(const DeviceConfig &base)
+{
+    constexpr int kSaves = 200;
+    double worstMs = 0, totalMs = 0, savingMs = 0;
+    int failed = 0;
+    const OtherWrites beside = besideBusyWriter([&] {
+        QThread::msleep(100);
+        std::thread saves([&] {
+            DeviceConfig config = base;
+            QElapsedTimer timer;
+            for (int i = 0; i < kSaves; ++i) {
+                config.Debounce = quint8(i % 2 ? 10 : 20);
+                timer.start();
+                if (SaveConfig(config) != kStoreOk)
+                    ++failed;
+                const double ms = timer.nsecsElapsed() / 1e6;
+                worstMs = qMax(worstMs, ms);
+                totalMs += ms;
+                QThread::msleep(10);  // the other gets its turns between our saves too
+                savingMs += timer.nsecsElapsed() / 1e6;
+            }
+        });
+        saves.join();
+    });
+    const OtherWrites idle = besideBusyWriter([&] { QThread::msleep(qMax(1000UL, static_cast<unsigned long>(savingMs))); });
+    printf("a job's save beside a QSettings writer every 2 ms: slowest %.1f ms, mean %.1f ms (%d saves, %d failed); "
+           "goal: slowest under %.0f ms: %s\n",
+           worstMs, totalMs / kSaves, kSaves, failed, kBusySaveGoalMs,
            worstMs < kBusySaveGoalMs && failed == 0 ? "met" : "MISSED");
+    const double share = idle.perSecond > 0 ? beside.perSecond / idle.perSecond : 0;
+    printf("the other writer's keys: %.0f/s beside our saves (%d, %s), %.0f/s with them idle (%d, %s): %.0f%%; "
+           "goal: at least %.0f%%: %s\n",
+           beside.perSecond, beside.writes, beside.lost ? "the last lost" : "none lost", idle.perSecond, idle.writes,
+           idle.lost ? "the last lost" : "none lost", share * 100, kOtherShareGoal * 100,
+           share >= kOtherShareGoal && !beside.lost && !idle.lost ? "met" : "MISSED");
 }
 
 struct Case {

@@ -99,6 +99,7 @@ void KestComboKeyWindow::OnHookKey(unsigned code, unsigned flags)
     if (resetPending == -1) {
         std::fill(std::begin(comboState), std::end(comboState), 0);
         std::fill(std::begin(liveState), std::end(liveState), 0);
+        std::fill(std::begin(m_heldHands), std::end(m_heldHands), 0);
     }
     resetPending = 0;
 
@@ -111,11 +112,15 @@ void KestComboKeyWindow::OnHookKey(unsigned code, unsigned flags)
         value = release ? 0 : 1;
         if (!release)
             comboCodes[kComboKeyGroup][0] = quint8(code);
-    } else if (!release) {
-        value = group.hand;
     } else {
-        // A release never takes the group below none.
-        value = value > group.hand ? quint8(value - group.hand) : 0;
+        // Both keys of a group may be down: releasing one leaves the group to the other.
+        quint8 &held = m_heldHands[group.group];
+        const quint8 bit = quint8(1u << (group.hand - 1));
+        held = release ? quint8(held & ~bit) : quint8(held | bit);
+        if (!release)
+            value = group.hand;
+        else
+            value = (held & 1) ? 1 : (held & 2) ? 2 : 0;
     }
     if (!release)
         rebuild();

@@ -4,6 +4,7 @@
 // of the combination; OK and Cancel take the mouse. On OK the buttons page adds
 // comboCodes[i][0] for every group i whose comboState[i] is not 0.
 
+#include "keycodes.h"
 #include "keyhookdialog.h"
 #include "records.h"
 
@@ -53,4 +54,5 @@ private:
     void rebuild();
 
     KeyDialogParts m_parts;
+    quint8 m_heldHands[kComboModifierGroups] = {};  // per modifier group: bit 0 left key down, bit 1 right
 };

@@ -2,6 +2,7 @@
 
 #include "dialogbuttons.h"
 #include "keycapture.h"
+#include "keycodes.h"
 #include "kestlabel.h"
 #include "kestpushbutton.h"
 #include "scale.h"
@@ -38,18 +39,18 @@ constexpr quint32 kKeyRightAlt = 239;
 
 quint32 RemapHookScanCode(quint32 scanCode, quint32 flags)
 {
-    const quint32 withoutUp = flags & ~kKeyFlagUp;
-    if (scanCode == kScanAlt) {
-        const bool rightAlt = (flags & ~kKeyFlagAltDown) == kKeyFlagExtended || flags == (kKeyFlagUp | kKeyFlagExtended);
-        return rightAlt ? kKeyRightAlt : scanCode;
-    }
+    // A key pressed or released while an Alt key is down is still the same key: only the
+    // extended flag tells the two keys of a scan code apart.
+    const quint32 keyFlags = flags & ~(kKeyFlagUp | kKeyFlagAltDown);
+    if (scanCode == kScanAlt)
+        return keyFlags == kKeyFlagExtended ? kKeyRightAlt : scanCode;
     for (const Remap &remap : kExtendedRemaps) {
         if (remap.scanCode == scanCode)
-            return withoutUp == kKeyFlagExtended ? remap.keyCode : scanCode;
+            return keyFlags == kKeyFlagExtended ? remap.keyCode : scanCode;
     }
     for (const Remap &remap : kKeypadRemaps) {
         if (remap.scanCode == scanCode)
-            return withoutUp == 0 ? remap.keyCode : scanCode;
+            return keyFlags == 0 ? remap.keyCode : scanCode;
     }
     return scanCode;
 }
@@ -82,8 +83,13 @@ bool KestKeyHookDialog::runHook(bool gateOpen, bool consumeTaken, const Captured
 {
     if (!gateOpen)
         return false;
-    if (key)
-        OnHookKey(RemapHookScanCode(key->scanCode, key->flags), key->flags);
+    if (key) {
+        const quint32 code = RemapHookScanCode(key->scanCode, key->flags);
+        // A key the mouse has no usage for would be stored as nothing: the key chosen before stays.
+        int usage = 0;
+        if (KeyCodeToHidUsage(int(code), usage))
+            OnHookKey(code, key->flags);
+    }
     return consumeTaken;
 }
 

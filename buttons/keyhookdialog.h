@@ -15,7 +15,8 @@ struct CapturedKey;
 
 // Set-1 scan codes that two keys share become the program's own codes: keypad Enter, /,
 // Num Lock, right Ctrl and right Alt by the extended flag, the keypad digits, * and . by
-// its absence. Anything else, also under other flags (an injected 0x10), keeps its code.
+// its absence, whether released or not and whether an Alt key is down or not. Anything
+// else, also under other flags (an injected 0x10), keeps its code.
 quint32 RemapHookScanCode(quint32 scanCode, quint32 flags);
 
 class KestKeyHookDialog : public KestSkinnedDialog {
@@ -39,8 +40,9 @@ protected:
     // The dialog's hook procedure: every key event of its window (null: one without a set-1
     // code, or an auto-repeat). True consumes the event.
     virtual bool hookProc(const CapturedKey *key) = 0;
-    // With the gate open, remaps a key and hands it to OnHookKey, and the event is consumed
-    // when consumeTaken says so; with it closed the event passes on untouched.
+    // With the gate open, remaps a key and hands it to OnHookKey unless the key table has no
+    // row for it, and the event is consumed when consumeTaken says so; with it closed the
+    // event passes on untouched.
     bool runHook(bool gateOpen, bool consumeTaken, const CapturedKey *key);
 };
 

@@ -37,28 +37,31 @@ void logDeviceFound(const hid_device_info &d)
             d.product_id, d.path ? d.path : "", qPrintable(wideText(d.serial_number)), d.usage, d.usage_page);
 }
 
-// Sets one row's paths and found flags from one enumeration entry.
-void matchEntry(DeviceEntry &row, const hid_device_info &d, int collection)
+// Sets one row's paths and found flags from one enumeration entry and the collection it
+// stands for.
+void matchEntry(DeviceEntry &row, const hid_device_info &d, const HidListedCollection &collection)
 {
     const std::string path = d.path ? d.path : "";
+    const int usage = collection.pair.usage;
+    const int page = collection.pair.page;
     if (d.vendor_id == row.dongleVid && d.product_id == row.donglePid) {
-        if (d.usage == row.usageA && d.usage_page == row.usagePageA
+        if (usage == row.usageA && page == row.usagePageA
             && ReleaseAccepted(d.release_number, row.dongleReleaseMin, row.dongleReleaseMax)) {
             row.pathA = path;
             row.foundA = 1;
             qCDebug(lcDevice, "1 %s\n", path.c_str());
-        } else if (d.usage == row.usageB && d.usage_page == row.usagePageB && collection == kDongleCommandCollection) {
+        } else if (usage == row.usageB && page == row.usagePageB && collection.number == kDongleCommandCollection) {
             row.pathB = path;
             row.foundB = 1;
             qCDebug(lcDevice, "2 %s\n", path.c_str());
         }
     } else if (d.vendor_id == row.wiredVid && d.product_id == row.wiredPid) {
-        if (d.usage == row.usageC && d.usage_page == row.usagePageC
+        if (usage == row.usageC && page == row.usagePageC
             && ReleaseAccepted(d.release_number, row.wiredReleaseMin, row.wiredReleaseMax)) {
             row.pathC = path;
             row.foundC = 1;
             qCDebug(lcDevice, "3 %s\n", path.c_str());
-        } else if (d.usage == row.usageD && d.usage_page == row.usagePageD
+        } else if (usage == row.usageD && page == row.usagePageD
                    && ReleaseAccepted(d.release_number, row.wiredReleaseMin, row.wiredReleaseMax)) {
             row.pathD = path;
             row.foundD = 1;
@@ -145,7 +148,7 @@ int EnumerateDevices()
         entries.push_back(d);
         pairs.push_back({d->path ? d->path : "", d->usage_page, d->usage});
     }
-    const std::vector<int> collections = HidCollectionNumbers(pairs);
+    const std::vector<HidListedCollection> collections = HidEntryCollections(pairs);
     for (size_t i = 0; i < entries.size(); ++i) {
         for (int r = 0; r < g_deviceTable.count; ++r)
             matchEntry(g_deviceTable.entries[size_t(r)], *entries[i], collections[i]);

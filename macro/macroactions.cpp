@@ -19,6 +19,7 @@
 #include "profileio.h"
 #include "scale.h"
 #include "settings.h"
+#include "writefailure.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -91,7 +92,7 @@ int MacroDialog::showBox(int kind, const QString &heading, const QString &messag
     return box.exec();
 }
 
-void MacroDialog::showWriteFailure() { showBox(2, tr("Warning"), tr("The file could not be written.")); }
+void MacroDialog::showWriteFailure() { showBox(2, tr("Warning"), WriteFailureText()); }
 
 bool MacroDialog::refuseName(const QString &name)
 {

@@ -277,8 +277,8 @@ void KestColorWindow::applyScale(double scale)
     m_pEffectMenu->setFixedWidth(scaled(175, scale));
     const QString sheet = ThemeSliderStyleSheet(scale, CurrentThemeColor());
     for (KestSlider *slider : {m_pSleepSlider, m_pBrightnessSlider, m_pSpeedSlider})
-        slider->setStyleSheet(sheet);
-    m_pLightOffBox->setStyleSheet(SkinCheckBoxStyleSheet(scale));
+        Restyle(slider, sheet);
+    Restyle(m_pLightOffBox, SkinCheckBoxStyleSheet(scale));
     FitMenuTexts(m_pEffectMenu);  // the entries' font too, at the new scale
     if (m_pRecord)
         showEffectControls(m_pRecord->LedMode);

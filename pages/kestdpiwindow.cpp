@@ -125,9 +125,9 @@ void KestDPIWindow::applyScale(double scale)
     m_pSleepSlider->setGeometry(sleepOffered ? ScaledRect(s, 15, 370, 228, 25) : QRect());
     m_pMinuteLabel->setGeometry(sleepOffered ? ScaledRect(s, 250, 373, 100, 18) : QRect());
     m_pLightOffBox->setGeometry(sleepOffered ? ScaledRect(s, 15, 410, 200, 25) : QRect());
-    m_pLightOffBox->setStyleSheet(SkinCheckBoxStyleSheet(s));
+    Restyle(m_pLightOffBox, SkinCheckBoxStyleSheet(s));
     FitCheckBoxText(m_pLightOffBox);
-    m_pSleepSlider->setStyleSheet(ThemeSliderStyleSheet(s, CurrentThemeColor()));
+    Restyle(m_pSleepSlider, ThemeSliderStyleSheet(s, CurrentThemeColor()));
 }
 
 void KestDPIWindow::loadProfile(ProfileRecord *record, int sensor)

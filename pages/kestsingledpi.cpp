@@ -206,7 +206,7 @@ void KestSingleDPI::applyScale(double scale)
     m_pLinkBox->setFixedSize(scaled(100, s), scaled(24, s));
     m_pSlider->setFixedSize(scaled(331, s), scaled(30, s));
     for (QCheckBox *box : {m_pEnableBox, m_pLinkBox})
-        box->setStyleSheet(SkinCheckBoxStyleSheet(s));
+        Restyle(box, SkinCheckBoxStyleSheet(s));
     m_pLinkBox->setFont(ConfiguredFont());
     m_pEnableBox->setGeometry(ScaledRect(s, 0, 0, 24, 24));
     m_pValueLabel->setGeometry(ScaledRect(s, 25, 0, 80, 17));

@@ -119,9 +119,9 @@ void KestTwoBarSlider::restyle()
     m_pYBar->setGeometry(0, scaled(kYBarTop, s), scaled(kBarWidth, s), scaled(kOuterBarHeight, s));
     const QColor color = CurrentThemeColor();
     const QString outer = OuterBarStyleSheet(s, color);
-    m_pXBar->setStyleSheet(outer);
-    m_pYBar->setStyleSheet(outer);
-    m_pLinkedBar->setStyleSheet(ThemeSliderStyleSheet(s, color));
+    Restyle(m_pXBar, outer);
+    Restyle(m_pYBar, outer);
+    Restyle(m_pLinkedBar, ThemeSliderStyleSheet(s, color));
 }
 
 void KestTwoBarSlider::resizeEvent(QResizeEvent *event)

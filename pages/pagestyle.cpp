@@ -19,6 +19,12 @@ void ApplyPageBackground(QWidget *widget)
     widget->setStyleSheet("background-color: rgba(33,35,35,0.5)");
 }
 
+void Restyle(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 QString ThemeSliderStyleSheet(double scale, const QColor &color)
 {
     const int groove = scaled(6, scale);

@@ -15,6 +15,9 @@ class QWidget;
 
 // "background-color: rgba(33,35,35,0.5)" as a styled background.
 void ApplyPageBackground(QWidget *widget);
+// The sheet on the widget, unless it already holds it: each layout pass restyles, and setting
+// a sheet parses it and polishes the widget again even when nothing changed.
+void Restyle(QWidget *widget, const QString &sheet);
 // A slider whose groove is the theme colour left of the handle and grey right of it; the
 // round handle stands as tall as it is wide at every scale.
 QString ThemeSliderStyleSheet(double scale, const QColor &color);

@@ -39,11 +39,16 @@ std::string sysfsRoot()
     return sysfsRootLocked();
 }
 
-} // namespace
+// A collection of a descriptor as the kernel reads it (Usage Page a global item, Push and
+// Pop included), with its depth (0: top level).
+struct WalkedCollection {
+    int depth;
+    HidUsagePair pair;
+};
 
-std::vector<HidUsagePair> TopLevelCollections(const std::vector<unsigned char> &d)
+std::vector<WalkedCollection> walkCollections(const std::vector<unsigned char> &d)
 {
-    std::vector<HidUsagePair> collections;
+    std::vector<WalkedCollection> collections;
     const size_t size = d.size();
     int depth = 0;
     int page = 0;
@@ -70,8 +75,7 @@ std::vector<HidUsagePair> TopLevelCollections(const std::vector<unsigned char> &
         const int tag = prefix >> 4;
         if (type == kTypeMain) {
             if (tag == kTagCollection) {
-                if (depth == 0)
-                    collections.push_back({usagePage >= 0 ? usagePage : page, usage});
+                collections.push_back({depth, {usagePage >= 0 ? usagePage : page, usage}});
                 ++depth;
             } else if (tag == kTagEndCollection && depth > 0) {
                 --depth;
@@ -95,12 +99,28 @@ std::vector<HidUsagePair> TopLevelCollections(const std::vector<unsigned char> &
     return collections;
 }
 
-int CollectionNumber(const std::vector<HidUsagePair> &topLevel, int page, int usage)
+} // namespace
+
+std::vector<HidUsagePair> TopLevelCollections(const std::vector<unsigned char> &descriptor)
 {
-    for (size_t i = 0; i < topLevel.size(); ++i)
-        if (topLevel[i].page == page && topLevel[i].usage == usage)
-            return int(i) + 1;
-    return 0;
+    std::vector<HidUsagePair> topLevel;
+    for (const WalkedCollection &c : walkCollections(descriptor))
+        if (c.depth == 0)
+            topLevel.push_back(c.pair);
+    return topLevel;
+}
+
+std::vector<HidListedCollection> ListedCollections(const std::vector<unsigned char> &descriptor, bool nestedListed)
+{
+    std::vector<HidListedCollection> listed;
+    int topLevel = 0;
+    for (const WalkedCollection &c : walkCollections(descriptor)) {
+        if (c.depth == 0)
+            ++topLevel;
+        if (c.pair.usage >= 0 && (c.depth == 0 || nestedListed))
+            listed.push_back({c.depth == 0 ? topLevel : 0, c.pair});
+    }
+    return listed;
 }
 
 std::vector<unsigned char> ReadReportDescriptor(const std::string &path)
@@ -119,11 +139,9 @@ std::vector<unsigned char> ReadReportDescriptor(const std::string &path)
 
 std::vector<int> NodeCollectionNumbers(const std::string &path)
 {
-    const std::vector<HidUsagePair> topLevel = TopLevelCollections(ReadReportDescriptor(path));
     std::vector<int> numbers;
-    for (size_t i = 0; i < topLevel.size(); ++i)
-        if (topLevel[i].usage >= 0)
-            numbers.push_back(int(i) + 1);
+    for (const HidListedCollection &c : ListedCollections(ReadReportDescriptor(path), false))
+        numbers.push_back(c.number);
     return numbers;
 }
 
@@ -138,23 +156,31 @@ int CollectionNumberInPath(const std::string &path)
     return 0;
 }
 
-std::vector<int> HidCollectionNumbers(const std::vector<HidEnumerationEntry> &entries)
+std::vector<HidListedCollection> HidEntryCollections(const std::vector<HidEnumerationEntry> &entries)
 {
-    std::vector<int> numbers;
-    numbers.reserve(entries.size());
+    std::vector<HidListedCollection> collections(entries.size());
 #ifdef _WIN32
-    for (const HidEnumerationEntry &e : entries)
-        numbers.push_back(CollectionNumberInPath(e.path));
+    for (size_t i = 0; i < entries.size(); ++i)
+        collections[i] = {CollectionNumberInPath(entries[i].path), {entries[i].page, entries[i].usage}};
 #else
-    std::map<std::string, std::vector<HidUsagePair>> descriptors;
-    for (const HidEnumerationEntry &e : entries) {
-        auto it = descriptors.find(e.path);
-        if (it == descriptors.end())
-            it = descriptors.emplace(e.path, TopLevelCollections(ReadReportDescriptor(e.path))).first;
-        numbers.push_back(CollectionNumber(it->second, e.page, e.usage));
+    std::map<std::string, std::vector<size_t>> entriesOfPath;
+    for (size_t i = 0; i < entries.size(); ++i)
+        entriesOfPath[entries[i].path].push_back(i);
+    for (const auto &node : entriesOfPath) {
+        const std::vector<size_t> &places = node.second;
+        const std::vector<unsigned char> descriptor = ReadReportDescriptor(node.first);
+        // The two ways of listing agree on every place when they list as many collections.
+        std::vector<HidListedCollection> listed = ListedCollections(descriptor, true);
+        if (listed.size() != places.size())
+            listed = ListedCollections(descriptor, false);
+        for (size_t k = 0; k < places.size(); ++k) {
+            const HidEnumerationEntry &e = entries[places[k]];
+            collections[places[k]] =
+                listed.size() == places.size() ? listed[k] : HidListedCollection{0, {e.page, e.usage}};
+        }
     }
 #endif
-    return numbers;
+    return collections;
 }
 
 void SetSysfsRootForTesting(const std::string &root)

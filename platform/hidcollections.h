@@ -1,12 +1,14 @@
 #pragma once
 // Which top-level collection of its interface each HID enumeration entry is. Windows gives
 // each top-level collection its own device path with "colNN" in it. hidapi on Linux gives one
-// path per interface (a hidraw node) and lists it once per collection that carries a usage:
-// before 0.15 nested collections too, from 0.15 top-level ones only. So the number comes from
-// the interface's report descriptor, read from sysfs: the place of the entry's usage pair
-// among the top-level collections.
+// path per interface (a hidraw node) and lists it once per collection that carries a usage,
+// in the descriptor's order: before 0.15 nested collections too, from 0.15 top-level ones
+// only, and 0.15 does not carry a Usage Page set inside one collection to the next. So an
+// entry is known by its place among its node's entries, matched against the interface's
+// report descriptor (read from sysfs), and what it is comes from the descriptor as the
+// kernel reads it; two collections with one usage pair keep their own places.
 //
-// TopLevelCollections and CollectionNumber only compute; the rest read sysfs.
+// TopLevelCollections and ListedCollections only compute; the rest read sysfs.
 
 #include <string>
 #include <vector>
@@ -21,9 +23,17 @@ struct HidUsagePair {
 // an item gives the collections before that item.
 std::vector<HidUsagePair> TopLevelCollections(const std::vector<unsigned char> &descriptor);
 
-// The 1-based place of (page, usage) among the top-level collections; 0 when it is none of
-// them (a nested collection).
-int CollectionNumber(const std::vector<HidUsagePair> &topLevel, int page, int usage);
+// A collection hidapi lists: its 1-based place among the top-level collections (0 for a
+// nested one) and its usage pair as the kernel reads it.
+struct HidListedCollection {
+    int number = 0;
+    HidUsagePair pair;
+};
+
+// The collections hidapi lists for a descriptor, in its order: every one with a usage
+// (nestedListed: hidapi before 0.15), or the top-level ones with a usage (from 0.15).
+std::vector<HidListedCollection> ListedCollections(const std::vector<unsigned char> &descriptor,
+                                                   bool nestedListed);
 
 // The report descriptor of the hidraw node at path ("/dev/hidrawN"), from
 // /sys/class/hidraw/hidrawN/device/report_descriptor (readable by everyone); empty when the
@@ -39,9 +49,11 @@ struct HidEnumerationEntry {
     int usage = 0;
 };
 
-// For the entries of one enumeration, in list order: the collection number of each, 0 for a
-// nested collection or an unreadable descriptor. Each path's descriptor is read once.
-std::vector<int> HidCollectionNumbers(const std::vector<HidEnumerationEntry> &entries);
+// For the entries of one enumeration, in list order: the collection each stands for, by its
+// place among the entries of its path in whichever of hidapi's two ways lists that many.
+// Where neither does (an unreadable or changed descriptor), number 0 and the pair hidapi
+// gave. Each path's descriptor is read once.
+std::vector<HidListedCollection> HidEntryCollections(const std::vector<HidEnumerationEntry> &entries);
 
 // "colNN" in a Windows path (case-insensitive); 0 when the path has none.
 int CollectionNumberInPath(const std::string &path);

@@ -1,7 +1,9 @@
 #pragma once
 // Single-instance guard: a named lock held for the life of the process.
-// On Linux it is an flock() on a file in $XDG_RUNTIME_DIR (or /tmp), so the kernel
-// drops it when the process dies, however it dies.
+// On Linux it is an flock() on a file in $XDG_RUNTIME_DIR, or where that is not set in the
+// user's own runtime folder as Qt makes it (/tmp/runtime-<user>, mode 0700; under TMPDIR when
+// set), so the kernel drops it when the process dies, however it dies, and no other user's file
+// stands in the way. Windows used a named mutex.
 
 #include <QString>
 
@@ -12,11 +14,13 @@ public:
     InstanceGuard(const InstanceGuard &) = delete;
     InstanceGuard &operator=(const InstanceGuard &) = delete;
 
-    // False when another process already holds a guard of the same name.
+    // False when another process already holds a guard of the same name, or when it could not
+    // be taken at all: failure() says why then.
     bool acquired() const { return m_fd >= 0; }
-    // The lock file that stands for the name.
-    static QString lockPath(const QString &name);
+    // Empty unless the guard could not be taken for another reason than a running copy.
+    QString failure() const { return m_failure; }
 
 private:
     int m_fd = -1;
+    QString m_failure;
 };

@@ -3,9 +3,14 @@
 #include "inivalue.h"
 #include "stagedfile.h"
 #include "storelocks.h"
+#include "storelogging.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +21,45 @@ bool readIniText(const QString &file, QByteArray &text)
     return ReadWholeFile(file, text) || !QFileInfo::exists(file);
 }
 
+// `text` in a temporary copy of the file's whose QSettings lock ("<copy>.lock") is free: QSettings
+// waits on its lock without end (half a minute for one naming a running process), so a name
+// where something already lies, put there by someone else, is passed over and left as it is.
+bool writeCopy(StagedFile &copy, const QByteArray &text)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (!copy.write(text))
+            return false;
+        struct stat info {};
+        if (::lstat(QFile::encodeName(copy.writtenPath() + QLatin1String(".lock")).constData(), &info) != 0)
+            return true;
+    }
+    qCWarning(lcStore) << "not written: every copy's lock name beside" << copy.target() << "is taken";
+    return false;
+}
+
+// A text that begins with a byte-order mark as the same keys and values in a text without it:
+// QSettings reads such a text as UTF-8, but writes its edit of it without the mark (raw bytes
+// then read as Latin-1) and reports a format error. Read by a QSettings of a copy of its own,
+// which decodes every section as UTF-8, and written by another, which escapes what is not ASCII.
+bool withoutByteOrderMark(const QString &file, QByteArray &text)
+{
+    if (!text.startsWith("\xEF\xBB\xBF"))
+        return true;
+    StagedFile marked(file);
+    StagedFile plain(file);
+    if (!writeCopy(marked, text) || !writeCopy(plain, QByteArray()))
+        return false;
+    {
+        const QSettings from(marked.writtenPath(), QSettings::IniFormat);
+        QSettings to(plain.writtenPath(), QSettings::IniFormat);
+        for (const QString &key : from.allKeys())
+            to.setValue(key, from.value(key));
+        if (!IniFlushed(to))
+            return false;
+    }
+    return ReadWholeFile(plain.writtenPath(), text);
+}
+
 // What QSettings makes of `text` with `edit` applied, in a temporary copy of the file's (made
 // as every temporary of ours, where a crash leaves one the start-up sweep knows): QSettings
 // writes only whole files of its own naming, and the real file must stay as it is until the
@@ -23,8 +67,9 @@ bool readIniText(const QString &file, QByteArray &text)
 bool iniTextAfter(const QString &file, const QByteArray &text, const std::function<void(QSettings &)> &edit,
                   QByteArray &edited)
 {
+    QByteArray plain = text;
     StagedFile copy(file);
-    if (!copy.write(text))
+    if (!withoutByteOrderMark(file, plain) || !writeCopy(copy, plain))
         return false;
     {
         QSettings settings(copy.writtenPath(), QSettings::IniFormat);
@@ -36,18 +81,26 @@ bool iniTextAfter(const QString &file, const QByteArray &text, const std::functi
 }
 
 // `text` staged as what `edit` makes of the file's text `base`; should the file no longer be
-// `base` at the commit, the edit is made again on its new text.
+// that text at a check, the edit is made again on its new text.
 void stageWithRedo(const QString &file, const QByteArray &base, std::unique_ptr<StagedFile> written,
                    const std::function<void(QSettings &)> &edit, StagedWrites &staged, std::function<void()> afterCommit)
 {
-    const auto redo = [file, edit, base](StagedFile &aside) {
+    const auto from = std::make_shared<QByteArray>(base);  // the text the staged one was made from
+    const auto check = [file, edit, from](StagedFile &aside, bool redo) {
         QByteArray now;
         QByteArray redone;
         if (!readIniText(file, now))
-            return false;
-        return now == base || (iniTextAfter(file, now, edit, redone) && aside.write(redone) && aside.syncData());
+            return StagedCheck::Failed;
+        if (now == *from)
+            return StagedCheck::Current;
+        if (!redo)
+            return StagedCheck::Changed;
+        if (!iniTextAfter(file, now, edit, redone) || !aside.write(redone) || !aside.syncData())
+            return StagedCheck::Failed;
+        *from = now;
+        return StagedCheck::Current;
     };
-    staged.add(std::move(written), redo, std::move(afterCommit));
+    staged.add(std::move(written), check, std::move(afterCommit));
 }
 
 } // namespace
@@ -57,7 +110,8 @@ void ReadIniUncached(const QString &file, const std::function<void(const QSettin
     QByteArray text;
     StagedFile copy(file);
     // The copy would make a missing folder, which holds no file to read anyway.
-    if (QFileInfo::exists(QFileInfo(file).absolutePath()) && readIniText(file, text) && copy.write(text)) {
+    if (QFileInfo::exists(QFileInfo(file).absolutePath()) && readIniText(file, text)
+        && copy.write(text, StagedFile::Purpose::Read)) {
         read(QSettings(copy.writtenPath(), QSettings::IniFormat));
         return;
     }

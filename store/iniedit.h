@@ -12,8 +12,9 @@ class StagedWrites;
 
 // `edit` runs on a QSettings of a temporary copy of the file beside it, and the text it leaves
 // there is written aside. Should the file change before the commit (the unsent mark, another
-// key), the edit is made again on its new text. False (nothing staged) when the file cannot be
-// read or the text not written.
+// key), the edit is made again on its new text. A text that begins with a byte-order mark is
+// edited as the same keys without it (QSettings refuses to write it back). False (nothing
+// staged) when the file cannot be read or the text not written.
 bool StageIniEdit(const QString &file, const std::function<void(QSettings &)> &edit, StagedWrites &staged,
                   std::function<void()> afterCommit = {});
 // The same for a `text` known to be what `edit` makes of `base`, the file's text as the caller

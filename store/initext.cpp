@@ -58,18 +58,25 @@ void appendEscaped(QByteArray &out, const QString &text)
     }
 }
 
-} // namespace
+uint codeOf(QChar c) { return c.unicode(); }
+uint codeOf(char c) { return uchar(c); }
 
-bool IsPlainIniKey(const QString &key)
+template <typename Key>
+bool isPlainKey(const Key &key)
 {
-    for (const QChar c : key) {
-        const uint ch = c.unicode();
+    for (const auto c : key) {
+        const uint ch = codeOf(c);
         if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'
               || ch == '/'))
             return false;
     }
     return !key.isEmpty();
 }
+
+} // namespace
+
+bool IsPlainIniKey(const QString &key) { return isPlainKey(key); }
+bool IsPlainIniKey(QLatin1String key) { return isPlainKey(key); }
 
 QByteArray IniKeyText(const QString &key)
 {

@@ -8,6 +8,7 @@
 
 // True for the keys written here as they are: letters, digits, '_' and the group separator '/'.
 bool IsPlainIniKey(const QString &key);
+bool IsPlainIniKey(QLatin1String key);
 // A plain key as it stands in a section: '/' becomes '\'.
 QByteArray IniKeyText(const QString &key);
 // A section header line, "[name]\n"; name plain and not "General".

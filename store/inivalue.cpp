@@ -2,6 +2,7 @@
 
 #include "storelogging.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QFile>
 
@@ -18,10 +19,26 @@ int IniInt(const QSettings &settings, const QString &key, int fallback)
     return ok ? int(quint32(quint64(number))) : 0;
 }
 
+bool StoredColorSpecKnown(const QByteArray &variantBytes)
+{
+    // The variant's type (4 bytes), then QColor's spec as a signed byte.
+    return variantBytes.size() > 4 && quint8(variantBytes.at(4)) <= quint8(QColor::ExtendedRgb);
+}
+
 QColor IniColor(const QSettings &settings, const QString &key)
 {
+    const QVariant value = settings.value(key);
+    if (value.userType() == QMetaType::QColor) {
+        // Written back as QSettings stored it, to see the spec before the colour is used.
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream << value;
+        if (!StoredColorSpecKnown(bytes))
+            return QColor();
+    }
     // A colour name text ("#ff0000") converts too; any other value gives the invalid colour.
-    return settings.value(key).value<QColor>();
+    return value.value<QColor>();
 }
 
 QString IniString(const QSettings &settings, const QString &key) { return settings.value(key).toString(); }
@@ -53,7 +70,7 @@ bool IniFlushed(QSettings &settings)
 {
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        qCDebug(lcStore) << "settings not written:" << settings.fileName() << "status" << settings.status();
+        qCWarning(lcStore) << "settings not written:" << settings.fileName() << "status" << settings.status();
         return false;
     }
     if (reachesSizeLimit(settings.fileName())) {

@@ -13,8 +13,12 @@ inline quint8 IniByte(const QSettings &settings, const QString &key, int fallbac
 {
     return quint8(IniInt(settings, key, fallback));
 }
-// A colour as QSettings writes a QColor (or a colour name); anything else is the invalid colour.
+// A colour as QSettings writes a QColor (or a colour name); anything else is the invalid colour,
+// a stored QColor whose spec is none of QColor's too.
 QColor IniColor(const QSettings &settings, const QString &key);
+// Whether a colour as QSettings stores it (the bytes inside "@Variant(...)") names one of
+// QColor's specs: QColor takes any byte there for its Spec.
+bool StoredColorSpecKnown(const QByteArray &variantBytes);
 QString IniString(const QSettings &settings, const QString &key);
 
 // True when the key already holds what writing `text` (or the number it spells) would leave
@@ -25,6 +29,7 @@ inline bool IniHolds(const QSettings &settings, const QString &key, int number)
     return IniHolds(settings, key, QString::number(number));
 }
 
-// sync() and status(): false, with a debug line naming the file, when the values did not reach it,
-// also when the file reaches the file-size limit, where the write may have been cut.
+// sync() and status(): false, with a warning naming the file and the status, when the values
+// did not reach it, also when the file reaches the file-size limit, where the write may have
+// been cut.
 bool IniFlushed(QSettings &settings);

@@ -33,6 +33,8 @@ const KeyUsageRow KeyUsageTable[kKeyUsageRows] = {
     // keypad 1 to 9, 0, Del
     {230, 89}, {231, 90}, {232, 91}, {233, 92}, {76, 93}, {234, 94}, {235, 95}, {236, 96},
     {228, 97}, {237, 98}, {224, 99},
+    // the ISO key between left Shift and Z
+    {86, 100},
     // menu key
     {93, 101},
     // left Ctrl, Shift, Alt, Windows; right Ctrl, Shift, Alt, Windows
@@ -60,7 +62,7 @@ const KeyName kEnglishNames[] = {
     {66, "F8"}, {67, "F9"}, {68, "F10"},
     {69, "Pause Break"}, {70, "Scroll Lock"}, {71, "Home"}, {72, "Up"}, {73, "Page Up"},
     {74, "Num -"}, {75, "Left"}, {76, "Num 5"}, {77, "Right"}, {78, "Num +"}, {79, "End"},
-    {80, "Down"}, {81, "Page Down"}, {82, "Insert"}, {83, "Delete"}, {87, "F11"}, {88, "F12"},
+    {80, "Down"}, {81, "Page Down"}, {82, "Insert"}, {83, "Delete"}, {86, "<>"}, {87, "F11"}, {88, "F12"},
     {91, "LWindows"}, {92, "RWindows"}, {93, "App"},
     // "Num De", "LCtr" and "RCtr" are the names the English table has always shown.
     {224, "Num De"}, {225, "Num Lock"}, {226, "Num /"}, {227, "Num *"}, {228, "Num 9"},
@@ -78,7 +80,7 @@ const KeyName kFrenchNames[] = {
     {30, "q"}, {31, "s"}, {32, "d"}, {33, "f"}, {34, "g"}, {35, "h"}, {36, "j"}, {37, "k"},
     {38, "l"}, {39, "m"}, {40, "ù"}, {41, "²"}, {43, "*"},
     {44, "w"}, {45, "x"}, {46, "c"}, {47, "v"}, {48, "b"}, {49, "n"}, {50, ","},
-    {51, ";"}, {52, ":"}, {53, "!"}, {57, "espace"}, {58, "Verr.maj"},
+    {51, ";"}, {52, ":"}, {53, "!"}, {57, "espace"}, {58, "Verr.maj"}, {86, "<"},
     {224, "Num Del"}, {238, "RCtrl"},
 };
 

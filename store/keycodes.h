@@ -1,6 +1,7 @@
 #pragma once
 // Key codes: the program names every key a button or macro step can carry by one byte.
-//   1-93     PC set-1 make code without the 0xE0 prefix (so Home is 71, Up 72 ...)
+//   1-93     PC set-1 make code without the 0xE0 prefix (so Home is 71, Up 72 ...; 86 is
+//            the ISO keyboards' key between left Shift and Z)
 //   224-237  keypad keys that would otherwise collide with the navigation keys
 //   238, 239 right Ctrl, right Alt
 //   240-242  left, right, middle mouse button (no HID keyboard usage)
@@ -13,7 +14,7 @@ struct KeyUsageRow {
     qint32 keyCode;
     qint32 usage;  // HID keyboard/keypad page
 };
-constexpr int kKeyUsageRows = 104;
+constexpr int kKeyUsageRows = 105;
 extern const KeyUsageRow KeyUsageTable[kKeyUsageRows];
 
 constexpr int kKeyMouseLeft = 240;

@@ -4,7 +4,6 @@
 #include "profilefiles.h"
 #include "settings.h"
 #include "stagedfile.h"
-#include "storelocks.h"
 #include "storelogging.h"
 #include "temporarynames.h"
 
@@ -14,21 +13,28 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSysInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
 
-// A process that is gone, or an earlier one that had our id (the ids come round again).
+// Long beside the instant between QLockFile's making its file and taking its flock.
+constexpr int kBeingTakenPauseMs = 100;
+
+std::function<void(const QString &)> g_secondLookHook;
+
+// A process that is gone, or an earlier one that had our id (the ids come round again). An id
+// past pid_t's range names no process: cut to pid_t it would name none or all of them.
 bool leftBehindBy(qint64 pid)
 {
-    if (pid <= 0 || pid == qint64(::getpid()))
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == qint64(::getpid()))
         return true;
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
@@ -57,22 +63,21 @@ bool isRegularFile(const QByteArray &path)
     return ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// An empty unheld lock this young may be one being taken.
-bool madeJustNow(const struct stat &info)
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 ageMs = (qint64(now.tv_sec) - qint64(info.st_mtim.tv_sec)) * 1000
-                         + (now.tv_nsec - info.st_mtim.tv_nsec) / 1000000;
-    return ageMs > -kSettingsLockStaleMs && ageMs < kSettingsLockStaleMs;
-}
+// An empty lock nobody held at the first look, and the file it was then. Being taken, it is
+// held or holds its id an instant later; left behind, it is still empty and unheld.
+struct EmptyLock {
+    QString path;
+    dev_t device;
+    ino_t inode;
+};
 
 // QLockFile takes the file's flock before it writes "<pid>\n<application>\n<host>\n" into it
 // and holds it as long as the lock: a free flock is a lock nobody holds, or one of another
 // host, whose process we cannot see, or one still being taken while the file is new and empty.
-// The file is removed under our own flock, as QLockFile removes a stale one, and only while the
-// name is still that file.
-bool removeIfStale(const QString &path)
+// At the first look an empty one goes into `emptyLocks`, to be looked at again after a pause
+// (`seen` then, the file it was: another one at the name now is kept). The file is removed
+// under our own flock, as QLockFile removes a stale one, and only while the name is still that file.
+bool removeIfStale(const QString &path, QList<EmptyLock> *emptyLocks, const EmptyLock *seen = nullptr)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -85,10 +90,16 @@ bool removeIfStale(const QString &path)
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return false;
+    if (seen && (opened.st_dev != seen->device || opened.st_ino != seen->inode))
+        return false;
     char text[1024];
     const ssize_t size = ::read(fd, text, sizeof text);
-    if (size < 0 || (size == 0 && madeJustNow(opened)))
+    if (size < 0)
         return false;
+    if (size == 0 && emptyLocks) {
+        emptyLocks->append(EmptyLock{path, opened.st_dev, opened.st_ino});
+        return false;
+    }
     const QList<QByteArray> lines = QByteArray(text, int(size)).split('\n');
     bool number = false;
     const qint64 pid = lines.value(0).trimmed().toLongLong(&number);
@@ -127,8 +138,8 @@ void sweepTemporaries(const QString &folder)
 
 // One of our folders: our temporaries (older versions' only beside the file they are named
 // after) and stale locks, and the folders our links there lead to (where the stager writes the
-// linked file's temporaries) added to `linkedFolders`.
-void sweep(const QString &folder, QSet<QString> &linkedFolders)
+// linked file's temporaries) added to `linkedFolders`, and empty locks to `emptyLocks`.
+void sweep(const QString &folder, QSet<QString> &linkedFolders, QList<EmptyLock> &emptyLocks)
 {
     const QString lockSuffix = QStringLiteral(".lock");
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -144,7 +155,7 @@ void sweep(const QString &folder, QSet<QString> &linkedFolders)
                 removeTemporary(path);
         } else if (name.endsWith(lockSuffix)) {
             if (isOurFile(path.chopped(lockSuffix.size())))
-                removeIfStale(path);
+                removeIfStale(path, &emptyLocks);
         } else if (QFileInfo(path).isSymLink() && isOurFile(path)) {
             bool refused = false;
             const QString end = LinkedFile(path, &refused);
@@ -157,13 +168,27 @@ void sweep(const QString &folder, QSet<QString> &linkedFolders)
 
 } // namespace
 
+void SetLeftoverSecondLookForTesting(std::function<void(const QString &lock)> hook)
+{
+    g_secondLookHook = std::move(hook);
+}
+
 void RemoveStoreLeftovers()
 {
     const QString configs = GetConfigDir();
     QSet<QString> linkedFolders;
-    sweep(configs, linkedFolders);
+    QList<EmptyLock> emptyLocks;
+    sweep(configs, linkedFolders, emptyLocks);
     for (const QString &sub : QDir(configs).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        sweep(configs + '/' + sub, linkedFolders);
+        sweep(configs + '/' + sub, linkedFolders, emptyLocks);
+    // One pause for them all: a start after a kill is as quick as any other.
+    if (!emptyLocks.isEmpty())
+        QThread::msleep(kBeingTakenPauseMs);
+    for (const EmptyLock &lock : qAsConst(emptyLocks)) {
+        if (g_secondLookHook)
+            g_secondLookHook(lock.path);
+        removeIfStale(lock.path, nullptr, &lock);
+    }
     for (const QString &folder : qAsConst(linkedFolders))
         sweepTemporaries(folder);
 }

@@ -3,6 +3,7 @@
 #include "filenames.h"
 #include "iniedit.h"
 #include "inivalue.h"
+#include "notedfiles.h"
 #include "settings.h"
 #include "stagedfile.h"
 #include "storelocks.h"
@@ -121,10 +122,9 @@ bool TakeMacroWriteSign(const QString &name)
     const StoreWriteLock lock;
     if (!lock.isLocked())
         return true;  // as when the sign cannot be cleared: sent once more
-    static std::map<QString, FileStamp> unsignedFiles;
+    static NotedFiles<bool> unsignedFiles;
     const FileStamp before = StampOf(path);
-    const auto known = unsignedFiles.find(path);
-    if (known != unsignedFiles.end() && known->second == before)
+    if (unsignedFiles.find(path, before))
         return false;
     // Read in the edit, from the file's text as it is.
     bool hadSign = false;
@@ -138,7 +138,7 @@ bool TakeMacroWriteSign(const QString &name)
     if (!written && hadSign)
         qCWarning(lcStore) << "macro's sign not cleared:" << path;
     if (written && !hadSign && StampOf(path) == before)
-        unsignedFiles[path] = before;
+        unsignedFiles.note(path, before, true);
     return hadSign;
 }
 

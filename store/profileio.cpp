@@ -2,6 +2,7 @@
 
 #include "iniedit.h"
 #include "initext.h"
+#include "notedfiles.h"
 #include "inivalue.h"
 #include "profilegroup.h"
 #include "settings.h"
@@ -27,29 +28,55 @@
 
 namespace {
 
-QString stageKey(int stage, const char *field)
-{
-    return QLatin1String("DPI_INFO_") + QString::number(stage) + QLatin1Char('_') + QLatin1String(field);
-}
+// A profile key, spelled only when asked: the layout takes its bytes as they are, QSettings a
+// QString. A QString for each of eight thousand keys was a visible part of the start-up.
+struct ProfileKey {
+    ProfileKey(const char *name) : head(name) {}  // a key without numbers
+    // head<first>_<field>, or head<first><mid><second>_<field>
+    ProfileKey(const char *head, int first, const char *field, const char *mid = nullptr, int second = 0)
+        : head(head), first(first), mid(mid), second(second), field(field)
+    {
+    }
 
-QString buttonKey(int button, const char *field)
-{
-    return QLatin1String("BUTTON_INFO_") + QString::number(button) + QLatin1Char('_') + QLatin1String(field);
-}
+    void appendTo(QByteArray &text) const
+    {
+        text += head;
+        if (!field)
+            return;
+        AppendIniNumber(text, first);
+        if (mid) {
+            text += mid;
+            AppendIniNumber(text, second);
+        }
+        text += '_';
+        text += field;
+    }
+    QString toString() const
+    {
+        QByteArray text;
+        appendTo(text);
+        return QString::fromLatin1(text);
+    }
 
+    const char *head;
+    int first = 0;
+    const char *mid = nullptr;
+    int second = 0;
+    const char *field = nullptr;
+};
+
+ProfileKey stageKey(int stage, const char *field) { return {"DPI_INFO_", stage, field}; }
+ProfileKey buttonKey(int button, const char *field) { return {"BUTTON_INFO_", button, field}; }
 // The middle byte of a step has the key ending in "_" alone.
-QString stepKey(int button, int step, const char *field)
-{
-    return QLatin1String("BUTTON_INFO_") + QString::number(button) + QLatin1String("_KeyInfo_") +
-           QString::number(step) + QLatin1Char('_') + QLatin1String(field);
-}
+ProfileKey stepKey(int button, int step, const char *field) { return {"BUTTON_INFO_", button, field, "_KeyInfo_", step}; }
+ProfileKey ledKey(int mode, const char *field) { return {"LedMode/LED_MODE_", mode, field}; }
 
 // Every key of a profile, spelled once for the writer and the reader alike.
 template <typename Record, typename Io>
 void visitProfile(Record &record, Io &io, LedTimes ledTimes)
 {
-    io.number(QStringLiteral("pollrate"), record.pollrate);
-    io.number(QStringLiteral("dpi"), record.dpi);
+    io.number("pollrate", record.pollrate);
+    io.number("dpi", record.dpi);
     for (int i = 0; i < kDpiStages; ++i) {
         auto &stage = record.dpiInfo[i];
         io.number(stageKey(i, "used"), stage.used);
@@ -58,12 +85,12 @@ void visitProfile(Record &record, Io &io, LedTimes ledTimes)
         io.number(stageKey(i, "x"), stage.x);
         io.number(stageKey(i, "y"), stage.y);
     }
-    io.number(QStringLiteral("mousespeed"), record.mousespeed);
-    io.number(QStringLiteral("dbclickspeed"), record.dbclickspeed);
-    io.number(QStringLiteral("scrollispage"), record.scrollispage);
-    io.number(QStringLiteral("scrollspeed"), record.scrollspeed);
-    io.number(QStringLiteral("accelenable"), record.accelenable);
-    io.number(QStringLiteral("acee"), record.acee);
+    io.number("mousespeed", record.mousespeed);
+    io.number("dbclickspeed", record.dbclickspeed);
+    io.number("scrollispage", record.scrollispage);
+    io.number("scrollspeed", record.scrollspeed);
+    io.number("accelenable", record.accelenable);
+    io.number("acee", record.acee);
     for (int b = 0; b < kButtonCount; ++b) {
         auto &button = record.buttonInfo[b];
         io.number(buttonKey(b, "ID"), button.ID);
@@ -82,21 +109,21 @@ void visitProfile(Record &record, Io &io, LedTimes ledTimes)
             io.number(stepKey(b, s, "H"), step.H);
         }
     }
-    io.text(QStringLiteral("ProfileName"), record.ProfileName);
-    io.text(QStringLiteral("ProfilePath"), record.ProfilePath);
-    io.number(QStringLiteral("LedMode"), record.LedMode);
+    io.text("ProfileName", record.ProfileName);
+    io.text("ProfilePath", record.ProfilePath);
+    io.number("LedMode", record.LedMode);
     if (ledTimes == LedTimes::Included) {
-        io.number(QStringLiteral("LedMoveOFF"), record.LedMoveOFF, 255);
-        io.number(QStringLiteral("LedSleepTime"), record.LedSleepTime, 1);
+        io.number("LedMoveOFF", record.LedMoveOFF, 255);
+        io.number("LedSleepTime", record.LedSleepTime, 1);
     }
     for (int i = 0; i < kLedModes; ++i) {
         auto &mode = record.ledModes[i];
-        io.color(LedEntryKey(i, "RGB"), mode.RGB);
-        io.number(LedEntryKey(i, "h"), mode.h);
-        io.number(LedEntryKey(i, "s"), mode.s);
-        io.number(LedEntryKey(i, "v"), mode.v);
-        io.number(LedEntryKey(i, "bright"), mode.bright);
-        io.number(LedEntryKey(i, "breath"), mode.breath);
+        io.color(ledKey(i, "RGB"), mode.RGB);
+        io.number(ledKey(i, "h"), mode.h);
+        io.number(ledKey(i, "s"), mode.s);
+        io.number(ledKey(i, "v"), mode.v);
+        io.number(ledKey(i, "bright"), mode.bright);
+        io.number(ledKey(i, "breath"), mode.breath);
     }
 }
 
@@ -104,11 +131,11 @@ class ProfileWriter {
 public:
     explicit ProfileWriter(QSettings &settings) : m_settings(settings) {}
     // 8-bit fields go in as int: a quint8 QVariant would be written as binary @Variant.
-    void number(const QString &key, quint8 value, int = 0) { m_settings.setValue(key, int(value)); }
-    void number(const QString &key, qint32 value, int = 0) { m_settings.setValue(key, int(value)); }
-    void number(const QString &key, quint32 value, int = 0) { m_settings.setValue(key, uint(value)); }
-    void text(const QString &key, const QString &value) { m_settings.setValue(key, value); }
-    void color(const QString &key, const QColor &value) { m_settings.setValue(key, value); }
+    void number(const ProfileKey &key, quint8 value, int = 0) { m_settings.setValue(key.toString(), int(value)); }
+    void number(const ProfileKey &key, qint32 value, int = 0) { m_settings.setValue(key.toString(), int(value)); }
+    void number(const ProfileKey &key, quint32 value, int = 0) { m_settings.setValue(key.toString(), uint(value)); }
+    void text(const ProfileKey &key, const QString &value) { m_settings.setValue(key.toString(), value); }
+    void color(const ProfileKey &key, const QColor &value) { m_settings.setValue(key.toString(), value); }
 
 private:
     QSettings &m_settings;
@@ -119,12 +146,12 @@ public:
     explicit ProfileReader(const QSettings &settings) : m_settings(settings) {}
     // Narrowed to the field's width, no range checks.
     template <typename Field>
-    void number(const QString &key, Field &field, int fallback = 0)
+    void number(const ProfileKey &key, Field &field, int fallback = 0)
     {
-        field = Field(IniInt(m_settings, key, fallback));
+        field = Field(IniInt(m_settings, key.toString(), fallback));
     }
-    void text(const QString &key, QString &value) { value = IniString(m_settings, key); }
-    void color(const QString &key, QColor &value) { value = IniColor(m_settings, key); }
+    void text(const ProfileKey &key, QString &value) { value = IniString(m_settings, key.toString()); }
+    void color(const ProfileKey &key, QColor &value) { value = IniColor(m_settings, key.toString()); }
 
 private:
     const QSettings &m_settings;
@@ -136,21 +163,24 @@ public:
     ProfileHolds(const QSettings &settings, const QString &group) : m_settings(settings), m_prefix(group + QLatin1Char('/'))
     {
     }
-    void number(const QString &key, quint8 value, int = 0) { holds(key, QString::number(int(value))); }
-    void number(const QString &key, qint32 value, int = 0) { holds(key, QString::number(value)); }
-    void number(const QString &key, quint32 value, int = 0) { holds(key, QString::number(value)); }
-    void text(const QString &key, const QString &value) { holds(key, value); }
-    void color(const QString &key, const QColor &value)
+    void number(const ProfileKey &key, quint8 value, int = 0) { holds(key, QString::number(int(value))); }
+    void number(const ProfileKey &key, qint32 value, int = 0) { holds(key, QString::number(value)); }
+    void number(const ProfileKey &key, quint32 value, int = 0) { holds(key, QString::number(value)); }
+    void text(const ProfileKey &key, const QString &value) { holds(key, value); }
+    void color(const ProfileKey &key, const QColor &value)
     {
         if (!m_holds)
             return;
-        const QVariant stored = m_settings.value(m_prefix + key);
-        m_holds = stored.userType() == QMetaType::QColor && stored.value<QColor>() == value;
+        const QString stored = m_prefix + key.toString();
+        m_holds = m_settings.value(stored).userType() == QMetaType::QColor && IniColor(m_settings, stored) == value;
     }
     bool allHeld() const { return m_holds; }
 
 private:
-    void holds(const QString &key, const QString &text) { m_holds = m_holds && IniHolds(m_settings, m_prefix + key, text); }
+    void holds(const ProfileKey &key, const QString &text)
+    {
+        m_holds = m_holds && IniHolds(m_settings, m_prefix + key.toString(), text);
+    }
 
     const QSettings &m_settings;
     const QString m_prefix;
@@ -190,31 +220,30 @@ bool keyLess(const char *a, int aSize, const char *b, int bSize)
 class LayoutCollector {
 public:
     LayoutCollector(const ProfileRecord &record, ProfileLayout &layout) : m_record(record), m_layout(layout) {}
-    void number(const QString &key, const quint8 &field, int fallback = 0) { add(key, LayoutEntry::Byte, &field, fallback); }
-    void number(const QString &key, const qint32 &field, int fallback = 0)
+    void number(const ProfileKey &key, const quint8 &field, int fallback = 0) { add(key, LayoutEntry::Byte, &field, fallback); }
+    void number(const ProfileKey &key, const qint32 &field, int fallback = 0)
     {
         add(key, LayoutEntry::Signed, &field, fallback);
     }
-    void number(const QString &key, const quint32 &field, int fallback = 0)
+    void number(const ProfileKey &key, const quint32 &field, int fallback = 0)
     {
         add(key, LayoutEntry::Unsigned, &field, fallback);
     }
-    void text(const QString &key, const QString &field) { add(key, LayoutEntry::Text, &field); }
-    void color(const QString &key, const QColor &field) { add(key, LayoutEntry::Color, &field); }
+    void text(const ProfileKey &key, const QString &field) { add(key, LayoutEntry::Text, &field); }
+    void color(const ProfileKey &key, const QColor &field) { add(key, LayoutEntry::Color, &field); }
 
 private:
-    void add(const QString &key, LayoutEntry::Kind kind, const void *field, int fallback = 0)
+    void add(const ProfileKey &key, LayoutEntry::Kind kind, const void *field, int fallback = 0)
     {
         const std::ptrdiff_t offset =
             static_cast<const char *>(field) - reinterpret_cast<const char *>(&m_record);
         const int start = m_layout.lines.size();
-        if (IsPlainIniKey(key)) {
-            for (const QChar c : key)
-                m_layout.lines += c == QLatin1Char('/') ? '\\' : char(c.unicode());
-        } else {
+        key.appendTo(m_layout.lines);
+        const QLatin1String spelled(m_layout.lines.constData() + start, m_layout.lines.size() - start);
+        if (!IsPlainIniKey(spelled))
             m_layout.plain = false;
-            m_layout.lines += IniKeyText(key);
-        }
+        // As IniKeyText spells it.
+        std::replace(m_layout.lines.begin() + start, m_layout.lines.end(), '/', '\\');
         m_layout.lines += '=';
         m_layout.entries.push_back({start, m_layout.lines.size() - start, kind, fallback, offset});
     }
@@ -353,7 +382,7 @@ void rememberRead(const QString &key, const QString &file, const ProfileRecord &
         return;
     std::lock_guard<std::mutex> lock(g_writtenMutex);
     WrittenGroup &entry = g_written[key];
-    if (entry.written && entry.stamp == stamp)
+    if (entry.written && StillAsNoted(entry.stamp, stamp))
         return;  // our own write: more is known of it
     entry = WrittenGroup{stamp, record, ownText, ownText};
 }
@@ -370,7 +399,7 @@ int stageProfile(const QString &file, const QString &group, const ProfileRecord 
         std::lock_guard<std::mutex> lock(g_writtenMutex);
         const auto it = g_written.find(key);
         if (it != g_written.end()) {
-            const bool unchanged = it->second.stamp.inode != 0 && it->second.stamp == StampOf(file);
+            const bool unchanged = StillAsNoted(it->second.stamp, StampOf(file));
             if (unchanged && it->second.written && it->second.record == record)
                 return kStoreOk;
             if (unchanged && it->second.onlyThisGroup)
@@ -567,6 +596,8 @@ bool parseValue(char *base, const LayoutEntry &entry, const char *v, int n)
         if (!unescapeValue(v, n, text) || !text.startsWith(QLatin1String("@Variant(")) || !text.endsWith(QLatin1Char(')')))
             return false;
         const QByteArray data = text.mid(9, text.size() - 10).toLatin1();
+        if (!StoredColorSpecKnown(data))
+            return false;
         QDataStream stream(data);
         stream.setVersion(QDataStream::Qt_4_0);
         QVariant value;
@@ -629,10 +660,7 @@ void readProfile(const QString &file, const QString &group, ProfileRecord &recor
 
 QString ProfileGroupName(int index) { return QStringLiteral("PROFILE_") + QString::number(index); }
 
-QString LedEntryKey(int mode, const char *field)
-{
-    return QLatin1String("LedMode/LED_MODE_") + QString::number(mode) + QLatin1Char('_') + QLatin1String(field);
-}
+QString LedEntryKey(int mode, const char *field) { return ledKey(mode, field).toString(); }
 
 void WriteProfileGroup(QSettings &settings, const QString &group, const ProfileRecord &record, LedTimes ledTimes)
 {

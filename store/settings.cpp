@@ -3,11 +3,9 @@
 #include "filenames.h"
 #include "inivalue.h"
 #include "macrofiles.h"
-#include "storelogging.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -39,40 +37,6 @@ struct ProgramFolders {
 // access() rather than permission bits: it also says no on a read-only file system.
 bool mayWrite(const QString &dir) { return ::access(QFile::encodeName(dir).constData(), W_OK) == 0; }
 
-bool copyTree(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-            continue;
-        }
-        // QFile::copy keeps the installed files' read-only mode: the copies are the user's to write.
-        if (!QFile::copy(source, target)
-            || !QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner))
-            return false;
-    }
-    return true;
-}
-
-// The first start in a data folder: the sample device's Configs/ is copied under another
-// name and renamed when complete, so an interrupted copy is redone next time and a user's
-// own files are never overwritten.
-bool fillDataFolder(const QString &assets, const QString &data)
-{
-    const QString target = data + "/Configs";
-    if (QFileInfo::exists(target))
-        return true;
-    const QString partial = target + ".partial";
-    QDir(partial).removeRecursively();
-    return copyTree(assets + "/Configs", partial) && QDir().rename(partial, target);
-}
-
 ProgramFolders decideFolders()
 {
     const QString exeDir = QCoreApplication::applicationDirPath();
@@ -83,9 +47,6 @@ ProgramFolders decideFolders()
     if (beside && mayWrite(exeDir))
         return folders;
     folders.data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (!fillDataFolder(folders.assets, folders.data))
-        qCWarning(lcStore, "Cannot set up the settings folder %s from %s", qPrintable(folders.data + "/Configs"),
-                  qPrintable(folders.assets + "/Configs"));
     return folders;
 }
 
@@ -149,8 +110,6 @@ void GetFontList(FontList &list)
         list.files[i] = file.isEmpty() || CheckFileName(file, "language file") ? file : QString();
     }
 }
-
-QString GetCurrentProductName() { return readString(ConfigIniPath(), "Config/CurrentProductName"); }
 
 int CountMacros()
 {

@@ -1,9 +1,9 @@
 #pragma once
 // Folders of the program and its own settings, one key at a time. settings.cpp keeps the paths
-// and reads the values; it writes no file itself. The setters (settingwrites.cpp) write through
-// CommitIniEdit (iniedit.h), the one write path of the files QSettings also writes: a setter
-// that returns true has its value on disk, false leaves the file as it was, and setting a value
-// the file already holds writes nothing.
+// and reads the values (the product name's reader lives beside its setter); it writes no file
+// itself. The setters (settingwrites.cpp) write through CommitIniEdit (iniedit.h), the one write
+// path of the files QSettings also writes: a setter that returns true has its value on disk,
+// false leaves the file as it was, and setting a value the file already holds writes nothing.
 
 #include "records.h"
 
@@ -20,7 +20,7 @@ extern const char kProgramName[];
 // executable's folder when the assets lie beside it and the program may write there (the
 // build folder). Installed (assets in ../share/<name>, never written, even by root) or in a
 // folder it may not write, the data folder is QStandardPaths::AppDataLocation, whose Configs/
-// is copied from the assets' sample device on the first start.
+// is copied from the assets' sample device on the first start (SetUpDataFolder, firststart.h).
 QString AppDir();
 QString DataDir();
 // Tests: both folders are `dir`; an empty `dir` goes back to the decided ones.
@@ -51,6 +51,8 @@ void GetFontList(FontList &list);
 // A language index (or LANGNUM) kept inside the ten-entry font list.
 int ClampLangIndex(int index);
 
+// The product connected: Config.ini's CurrentProductName, or, while the last name given to
+// SetCurrentProductName was refused (the window tries it again until it lands), that name.
 QString GetCurrentProductName();
 bool SetCurrentProductName(const QString &name);
 int CountMacros();

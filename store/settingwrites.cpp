@@ -1,45 +1,41 @@
 // The setters of settings.h: each value goes to its file through CommitIniEdit, the one write
 // path of the files QSettings also writes, so that no QSettings object ever syncs a real file
-// (a failed sync would stay in QSettings' cache and come back with the next one).
+// (a failed sync would stay in QSettings' cache and come back with the next one). Also the
+// product name's reader, which gives a refused name until it lands.
 #include "settings.h"
 
 #include "configkeys.h"
 #include "iniedit.h"
+#include "inivalue.h"
+#include "notedfiles.h"
 #include "profilefiles.h"
-#include "stagedfile.h"
 #include "storelocks.h"
 
 #include <QSettings>
 
-#include <map>
+#include <mutex>
 
 namespace {
-
-// The value a key was last found or left holding, and the file as it was then: while the file
-// is still that one, setting the same value again would change nothing (the battery level
-// repeats on every report).
-struct HeldValue {
-    FileStamp stamp;
-    QVariant value;
-};
 
 bool writeValue(const QString &file, const QString &key, const QVariant &value)
 {
     const StoreWriteLock lock;
     if (!lock.isLocked())
         return false;
-    static std::map<QString, HeldValue> held;
+    // The value each key was last found or left holding: while the file is still that one,
+    // setting the same value again would change nothing (the battery level repeats on every report).
+    static NotedFiles<QVariant> held;
     const QString id = file + QLatin1Char('\n') + key;
     const FileStamp before = StampOf(file);
-    const auto it = held.find(id);
-    if (it != held.end() && before.inode != 0 && it->second.stamp == before && it->second.value == value)
+    const QVariant *known = held.find(id, before);
+    if (known && *known == value)
         return true;
-    held.erase(id);
+    held.forget(id);
     if (!CommitIniEdit(file, [&key, &value](QSettings &settings) { settings.setValue(key, value); }))
         return false;
     // Nothing written: the file, as stamped before the read, holds the value.
-    if (before.inode != 0 && StampOf(file) == before)
-        held[id] = HeldValue{before, value};
+    if (StampOf(file) == before)
+        held.note(id, before, value);
     return true;
 }
 
@@ -67,9 +63,44 @@ bool SaveProfileDpi(const QString &profileName, int stage)
 
 bool SetLangID(int index) { return writeValue(LangConfigIniPath(), "Config/LangID", index); }
 
+namespace {
+
+// The last product name refused, and the Config.ini that refused it.
+struct RefusedProductName {
+    std::mutex mutex;
+    QString file;
+    QString name;
+};
+RefusedProductName &refusedProductName()
+{
+    static RefusedProductName refused;
+    return refused;
+}
+
+} // namespace
+
+QString GetCurrentProductName()
+{
+    const QString file = ConfigIniPath();
+    {
+        RefusedProductName &refused = refusedProductName();
+        const std::lock_guard<std::mutex> guard(refused.mutex);
+        if (refused.file == file)
+            return refused.name;
+    }
+    const QSettings settings(file, QSettings::IniFormat);
+    return IniString(settings, "Config/CurrentProductName");
+}
+
 bool SetCurrentProductName(const QString &name)
 {
-    return writeValue(ConfigIniPath(), "Config/CurrentProductName", name);
+    const QString file = ConfigIniPath();
+    const bool written = writeValue(file, "Config/CurrentProductName", name);
+    RefusedProductName &refused = refusedProductName();
+    const std::lock_guard<std::mutex> guard(refused.mutex);
+    refused.file = written ? QString() : file;
+    refused.name = name;
+    return written;
 }
 
 bool SetMouseName(const QString &name, const QString &filePath)

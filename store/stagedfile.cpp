@@ -4,6 +4,7 @@
 #include "storelogging.h"
 #include "temporarynames.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,18 +97,20 @@ void StagedFile::closeAndRemove()
     m_tempName.clear();
 }
 
-bool StagedFile::write(const QByteArray &text)
+bool StagedFile::write(const QByteArray &text, Purpose purpose)
 {
     closeAndRemove();
+    const bool toRead = purpose == Purpose::Read;
     bool refused = false;
     m_file = LinkedFile(m_target, &refused);
     if (refused) {
-        qCWarning(lcStore) << "not written through another user's link in a shared folder:" << m_target;
+        if (!toRead)
+            qCWarning(lcStore) << "not written through another user's link in a shared folder:" << m_target;
         return false;
     }
     const QByteArray target = QFile::encodeName(m_file);
     // A file made read-only stays as it is, as QSettings leaves it.
-    if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0) {
+    if (!toRead && ::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0) {
         qCWarning(lcStore) << "not replaced, read-only:" << m_target;
         return false;
     }
@@ -124,14 +127,16 @@ bool StagedFile::write(const QByteArray &text)
     }
     if (m_fd < 0) {
         m_tempName.clear();
-        warnFailed("cannot create a file beside", m_target);
+        if (!toRead)
+            warnFailed("cannot create a file beside", m_target);
         return false;
     }
     struct stat old {};
     if (::stat(target.constData(), &old) == 0)
         ::fchmod(m_fd, old.st_mode & 07777);  // as QSettings keeps them
     if (!writeAll(m_fd, text.constData(), text.size())) {
-        warnFailed("cannot write beside", m_target);
+        if (!toRead)
+            warnFailed("cannot write beside", m_target);
         closeAndRemove();
         return false;
     }
@@ -176,14 +181,18 @@ bool StagedFile::syncData()
     return false;
 }
 
-void StagedWrites::add(std::unique_ptr<StagedFile> file, std::function<bool(StagedFile &)> beforeCommit,
+void StagedWrites::add(std::unique_ptr<StagedFile> file, std::function<StagedCheck(StagedFile &, bool)> check,
                        std::function<void()> afterCommit)
 {
-    m_entries.push_back({std::move(file), std::move(beforeCommit), std::move(afterCommit)});
+    m_entries.push_back({std::move(file), std::move(check), std::move(afterCommit)});
 }
 
 bool StagedWrites::commit()
 {
+    // How long the check under the lock only looks: the edit made again there would hold the
+    // lock through QSettings and a sync, which a QSettings writer meeting it answers with a
+    // pause of 100 ms or more. Past it, the next round makes the edit under the lock.
+    constexpr int kLookingMs = 250;
     std::vector<Entry> entries;
     entries.swap(m_entries);
     for (Entry &entry : entries) {
@@ -192,13 +201,22 @@ bool StagedWrites::commit()
         if (g_beforeCommit)
             g_beforeCommit(entry.file->target());
         const StoreWriteLock lock;
-        const SettingsFileLock fileLock(entry.file->target());
-        if (!lock.isLocked() || !fileLock.isLocked())
+        if (!lock.isLocked())
             return false;
-        if (entry.beforeCommit && !entry.beforeCommit(*entry.file))
-            return false;
-        if (!entry.file->commit())
-            return false;
+        const QDeadlineTimer looking(kLookingMs);
+        for (;;) {
+            const bool last = looking.hasExpired();
+            if (entry.check && !last && entry.check(*entry.file, true) == StagedCheck::Failed)
+                return false;
+            const SettingsFileLock fileLock(entry.file->target());
+            if (!fileLock.isLocked())
+                return false;
+            const StagedCheck check = entry.check ? entry.check(*entry.file, last) : StagedCheck::Current;
+            if (check == StagedCheck::Failed || (check == StagedCheck::Current && !entry.file->commit()))
+                return false;
+            if (check == StagedCheck::Current)
+                break;
+        }
         if (entry.afterCommit)
             entry.afterCommit();
     }

@@ -33,8 +33,10 @@ public:
     // The whole text into a new temporary file in the target's folder (made when missing; the
     // linked file's folder for a link, never made), with the target's permissions. False (and no
     // temporary file left) when it could not be created or written, or when the target may not be
-    // written or is a link LinkedFile refuses.
-    bool write(const QByteArray &text);
+    // written or is a link LinkedFile refuses. A copy only to be read (Read) may be made beside
+    // a read-only target, and its failure to be made is no warning: the caller reads the target.
+    enum class Purpose { Replace, Read };
+    bool write(const QByteArray &text, Purpose purpose = Purpose::Replace);
     // Puts the written file in the target's place. Its time stamp is made later than the
     // replaced file's, so that QSettings, which tells files apart by size and time, reads the
     // new text again.
@@ -51,25 +53,33 @@ private:
     int m_fd = -1;
 };
 
+// What a staged file's check against the file as it is now found: the staged text is what
+// the file should become (made again if need be), the file changed since it was made, or
+// neither could be had.
+enum class StagedCheck { Current, Changed, Failed };
+
 // The staged files of one save, committed together, each with what its writer does around the
 // commit.
 class StagedWrites {
 public:
-    // `beforeCommit` runs under the locks just before the file takes its place and may
-    // write it again; false fails the commit. `afterCommit` runs once the file is in place.
-    void add(std::unique_ptr<StagedFile> file, std::function<bool(StagedFile &)> beforeCommit = {},
+    // `check` brings the staged text up to the file as it is now, or only tells (Changed) when
+    // `redo` is false. `afterCommit` runs once the file is in place.
+    void add(std::unique_ptr<StagedFile> file, std::function<StagedCheck(StagedFile &, bool redo)> check = {},
              std::function<void()> afterCommit = {});
     bool empty() const { return m_entries.empty(); }
-    // Syncs and puts each file in place, in the order added, each under StoreWriteMutex and its
-    // SettingsFileLock (the sync outside them), from `beforeCommit` to `afterCommit`: every
-    // file staged here is one QSettings also writes. Stops at the first failure, after which the rest are removed. Nothing
-    // is left to commit afterwards.
+    // Syncs and puts each file in place, in the order added: its last check and the rename under
+    // StoreWriteMutex and its SettingsFileLock (the sync outside them), `afterCommit` under the
+    // mutex. Every file staged here is one QSettings also writes. For the first quarter of a
+    // second the check brings the text up to date before the lock is taken and only looks under
+    // it, so that another writer of the file finds the lock free nearly always; after that it
+    // is brought up to date under the lock. Stops at the first failure, after which the rest
+    // are removed. Nothing is left to commit afterwards.
     bool commit();
 
 private:
     struct Entry {
         std::unique_ptr<StagedFile> file;
-        std::function<bool(StagedFile &)> beforeCommit;
+        std::function<StagedCheck(StagedFile &, bool redo)> check;
         std::function<void()> afterCommit;
     };
     std::vector<Entry> m_entries;

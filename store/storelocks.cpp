@@ -13,7 +13,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +28,15 @@ constexpr int kWaitMs = 10000;
 constexpr int kRetryMs = 2;
 
 std::atomic<int> g_waitForTesting{0};
+std::mutex g_inTheWayMutex;
+QString g_inTheWay;  // guarded by g_inTheWayMutex
+
+void setLockInTheWay(const QString &path)
+{
+    const std::lock_guard<std::mutex> guard(g_inTheWayMutex);
+    g_inTheWay = path;
+}
+
 // The GUI thread's one deadline for a write: its StoreWriteLock's wait and the file locks' under it.
 QDeadlineTimer g_guiWriteDeadline(QDeadlineTimer::Forever);
 
@@ -48,18 +61,48 @@ bool isNoLockFile(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-// Who the lock file names, for the warning.
-QString holderOf(const QLockFile &lock)
+// Who the lock file names, for the warning, and whether it is a lock QLockFile would take over
+// and cannot: a process of this host that has ended, in a file we may not open for writing
+// (another user's), which QLockFile opens to remove. Waiting for it would only run out the bound.
+struct Holder {
+    QString text;
+    bool staleForGood = false;
+};
+Holder holderOf(const QLockFile &lock, const QString &path)
 {
     qint64 pid = 0;
     QString host;
     QString application;
     if (!lock.getLockInfo(&pid, &host, &application))
-        return QStringLiteral("it names no holder (empty or unreadable)");
-    QString holder = QStringLiteral("held by process %1 (%2) on %3").arg(pid).arg(application, host);
-    if (host == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        holder += QStringLiteral(", which has ended: its lock cannot be removed");
+        return {QStringLiteral("it names no holder (empty or unreadable)")};
+    Holder holder{QStringLiteral("held by process %1 (%2) on %3").arg(pid).arg(application, host)};
+    if (host == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) {
+        holder.staleForGood = ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+        holder.text += holder.staleForGood ? QStringLiteral(", which has ended: its lock cannot be removed")
+                                           : QStringLiteral(", which has ended");
+    }
     return holder;
+}
+
+// A free lock taken as QLockFile takes it (made anew, its flock, then the holder's lines as
+// QLockFile writes them), but without QLockFile's sync to disk of those few bytes, which would
+// keep the lock for a round trip to the disk on each of our saves, while a QSettings writer
+// that meets it pauses 100 ms or more. -1 when the name is taken or no file can be made there.
+int takeFreeLock(const QString &path)
+{
+    static const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                                     + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n'
+                                     + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId()
+                                     + '\n' + QSysInfo::bootUniqueId() + '\n';
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::write(fd, holder.constData(), size_t(holder.size())) == holder.size())
+        return fd;
+    ::unlink(name.constData());
+    ::close(fd);
+    return -1;
 }
 
 } // namespace
@@ -103,9 +146,12 @@ SettingsFileLock::SettingsFileLock(const QString &file)
     // A QSettings writer holds its lock for one sync, and QLockFile's flock keeps a held lock
     // from being taken over at any age.
     m_lock.setStaleLockTime(kSettingsLockStaleMs);
+    setLockInTheWay(QString());
     const int waitMs = longestWaitMs();
     const QDeadlineTimer deadline(waitMs);
-    while (!m_lock.tryLock(0)) {
+    // A free lock is taken directly; QLockFile, which also takes over a stale one, only when
+    // the name is taken.
+    while ((m_fd = takeFreeLock(m_path)) < 0 && !m_lock.tryLock(0)) {
         const int error = errno;  // of the lock file's making
         if (m_lock.error() != QLockFile::LockFailedError) {
             qCWarning(lcStore) << "cannot lock" << m_path << ":" << strerror(error);
@@ -113,15 +159,36 @@ SettingsFileLock::SettingsFileLock(const QString &file)
         }
         if (isNoLockFile(m_path)) {
             qCWarning(lcStore) << "cannot lock" << m_path << ": it is a folder or a link, not a lock file";
+            setLockInTheWay(m_path);
+            return;
+        }
+        const Holder holder = holderOf(m_lock, m_path);
+        if (holder.staleForGood) {
+            qCWarning(lcStore) << "cannot lock" << m_path << ":" << qPrintable(holder.text);
             return;
         }
         if (deadline.hasExpired()) {
             qCWarning(lcStore) << "cannot lock" << m_path << ": still taken after" << waitMs << "ms,"
-                               << qPrintable(holderOf(m_lock));
+                               << qPrintable(holder.text);
             return;
         }
         QThread::msleep(kRetryMs);
     }
+}
+
+SettingsFileLock::~SettingsFileLock()
+{
+    if (m_fd < 0)
+        return;
+    // Gone before its flock is let go, so that nobody takes the file for a stale lock between.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
+}
+
+QString LockInTheWay()
+{
+    const std::lock_guard<std::mutex> guard(g_inTheWayMutex);
+    return g_inTheWay;
 }
 
 void SetSettingsLockWaitForTesting(int offGuiThreadMs) { g_waitForTesting = offGuiThreadMs; }

@@ -43,18 +43,27 @@ constexpr int kSettingsLockStaleMs = 5000;
 // trying again every few milliseconds, so that a busy writer beside us cannot keep it for long.
 // A lock left by a process gone from this host is taken over at once; one whose holder cannot
 // be seen (an empty file, another host's) once it is a few seconds old, if no process holds its
-// flock. A lock that is no file (a folder, a link) is refused at once.
+// flock. Refused at once: a lock that is no file (a folder, a link), and one left by a process
+// gone from this host that we may not remove (another user's).
 class SettingsFileLock {
 public:
     explicit SettingsFileLock(const QString &file);
+    ~SettingsFileLock();
+    SettingsFileLock(const SettingsFileLock &) = delete;
+    SettingsFileLock &operator=(const SettingsFileLock &) = delete;
     // False when the lock could not be had (a warning names the lock file and why): the write
     // fails then, as QSettings' would.
-    bool isLocked() const { return m_lock.isLocked(); }
+    bool isLocked() const { return m_fd >= 0 || m_lock.isLocked(); }
 
 private:
     QString m_path;  // the lock file's
-    QLockFile m_lock;
+    QLockFile m_lock;  // a stale lock taken over
+    int m_fd = -1;  // a free lock taken
 };
+
+// The lock name last refused because a folder or a link lies there, for the user's message;
+// empty once a later lock was tried.
+QString LockInTheWay();
 
 // ---- testing ----
 // The longest wait off the GUI thread, in milliseconds; 0 puts back the 10 s.

@@ -100,6 +100,42 @@ std::unique_ptr<StagedFile> stageMarkText(const QByteArray &text, int flag)
     return staged;
 }
 
+// The mark put in by changing its one line, the one sequence of every write of it: under
+// Config.ini's lock the file is read, marked, staged beside it and put in place, synced first
+// unless `unsynced` keeps the staged file to sync later. LongWay: the file is not laid out
+// plainly enough, or the staged text does not read as marked; QSettings' edit is needed then.
+struct LineMark {
+    enum Result { Marked, Failed, LongWay } result = LongWay;
+    QByteArray text;  // Config.ini as marked
+    FileStamp stamp;  // and as it was then, still under the lock
+};
+LineMark markByLine(int flag, std::unique_ptr<StagedFile> *unsynced = nullptr)
+{
+    const SettingsFileLock fileLock(ConfigIniPath());
+    if (lockRefused(fileLock))
+        return {LineMark::Failed, {}, {}};
+    QByteArray text;
+    LineMark mark;
+    if (!fileLock.isLocked() || !ReadWholeFile(ConfigIniPath(), text) || !DiffMarkText(text, flag, mark.text))
+        return mark;
+    if (mark.text == text) {
+        if (!diffHolds(flag))
+            return mark;
+    } else {
+        std::unique_ptr<StagedFile> file = stageMarkText(mark.text, flag);
+        if (!file)
+            return mark;
+        const bool placed = (unsynced || file->syncData()) && file->commit();
+        if (unsynced)
+            *unsynced = std::move(file);
+        if (!placed)
+            return {LineMark::Failed, {}, {}};
+    }
+    mark.result = LineMark::Marked;
+    mark.stamp = StampOf(ConfigIniPath());
+    return mark;
+}
+
 } // namespace
 
 int GetDiff()
@@ -114,18 +150,9 @@ bool SetDiff(int flag)
     const StoreWriteLock lock;
     if (!lock.isLocked())
         return false;
-    {
-        const SettingsFileLock fileLock(ConfigIniPath());
-        if (lockRefused(fileLock))
-            return false;
-        QByteArray text;
-        QByteArray marked;
-        if (fileLock.isLocked() && ReadWholeFile(ConfigIniPath(), text) && DiffMarkText(text, flag, marked)
-            && marked != text) {
-            if (const auto file = stageMarkText(marked, flag))
-                return file->syncData() && file->commit();
-        }
-    }
+    const LineMark byLine = markByLine(flag);
+    if (byLine.result != LineMark::LongWay)
+        return byLine.result == LineMark::Marked;
     // Past the lock, which the commit takes again. Read and edited through QSettings on copies,
     // as every edit of ours: QSettings on the file itself may still keep an older text of the
     // same size, or a write of its own that failed, and would write them back.
@@ -141,25 +168,14 @@ bool UnsentMark::set()
     const StoreWriteLock lock;
     if (!lock.isLocked())
         return false;
-    {
-        const SettingsFileLock fileLock(ConfigIniPath());
-        if (lockRefused(fileLock))
-            return false;
-        QByteArray text;
-        QByteArray marked;
-        QByteArray cleared;
-        const bool plain = fileLock.isLocked() && ReadWholeFile(ConfigIniPath(), text)
-                           && DiffMarkText(text, 1, marked) && DiffMarkText(marked, 0, cleared);
-        if (plain && marked != text)
-            m_set = stageMarkText(marked, 1);
-        const bool alreadySet = plain && marked == text && diffHolds(1);
-        if (m_set || alreadySet) {
-            if (m_set && !m_set->commit())
-                return false;
-            m_stamp = StampOf(ConfigIniPath());
-            m_cleared = cleared;  // written aside by prepareClear(), off the job's path
-            return true;
-        }
+    const LineMark byLine = markByLine(1, &m_set);
+    if (byLine.result == LineMark::Failed)
+        return false;
+    QByteArray cleared;
+    if (byLine.result == LineMark::Marked && DiffMarkText(byLine.text, 0, cleared)) {
+        m_stamp = byLine.stamp;
+        m_cleared = cleared;  // written aside by prepareClear(), off the job's path
+        return true;
     }
     return SetDiff(1);  // m_clear stays empty: clear() takes the long way too
 }

@@ -23,27 +23,28 @@ struct Decoding {
     QImage image;
 };
 
-// Decodes a folder's images on a few threads, largest first; the GUI thread takes each when a
+// Decodes the given images on a few threads, in their order; the GUI thread takes each when a
 // control asks for it, and decodes one itself rather than wait for a worker to reach it.
 class Preloader {
 public:
     ~Preloader() { join(); }
 
-    void start(const QString &folder, const QSet<QString> &alreadyDecoded)
+    void start(const QStringList &paths, const QSet<QString> &alreadyDecoded)
     {
         join();
-        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Size);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_order.clear();
             m_next = 0;
-            for (const QFileInfo &file : files) {
-                const QString path = QDir::cleanPath(file.filePath());
+            for (const QString &file : paths) {
+                const QString path = QDir::cleanPath(file);
+                if (StampOf(path).inode == 0)
+                    continue;  // no file: nothing to decode, and SkinPixmap does not ask
                 if (!alreadyDecoded.contains(path) && m_entries.emplace(path, Decoding()).second)
                     m_order.push_back(path);
             }
         }
-        const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        const unsigned workers = std::min({std::thread::hardware_concurrency(), unsigned(m_order.size()), 4u});
         for (unsigned i = 0; i < workers; ++i)
             m_threads.emplace_back([this] { work(); });
     }
@@ -135,9 +136,9 @@ PixmapCache &pixmapCache()
 
 } // namespace
 
-void PreloadSkinImages(const QString &folder)
+void PreloadSkinImages(const QStringList &paths)
 {
-    preloader().start(folder, pixmapCache().paths);
+    preloader().start(paths, pixmapCache().paths);
 }
 
 QPixmap SkinPixmap(const QString &path, Qt::ImageConversionFlags flags)

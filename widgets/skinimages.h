@@ -1,13 +1,13 @@
 #pragma once
-// Skin images, decoded once per run. While the window is being built they are decoded ahead of
-// use on worker threads: decoding them one by one was most of the start-up's work.
+// Skin images, decoded once per run. The large ones can be decoded ahead of use on worker threads
+// while the window is being built: decoding them when asked would hold the start-up up.
 
 #include <QPixmap>
 #include <QString>
 
-// Starts decoding every PNG of the folder on worker threads; SkinPixmap takes them from there.
-// Call on the GUI thread, once the folder is known.
-void PreloadSkinImages(const QString &folder);
+// Starts decoding the pictures on worker threads, in the order given; SkinPixmap takes them from
+// there. Call on the GUI thread.
+void PreloadSkinImages(const QStringList &paths);
 
 // What QPixmap(path, nullptr, flags) gives, decoded once per run and file version (GUI thread
 // only); the null pixmap where no file is (QPixmap would try the name with image suffixes added).

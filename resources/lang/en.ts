@@ -176,6 +176,10 @@
         <translation>The file could not be written.</translation>
     </message>
     <message>
+        <source>The file could not be written: %1 is in the way.</source>
+        <translation>The file could not be written: %1 is in the way.</translation>
+    </message>
+    <message>
         <source>No mouse settings program of the desktop could be started.</source>
         <translation>No mouse settings program of the desktop could be started.</translation>
     </message>
@@ -1189,10 +1193,6 @@
     <message>
         <source>ONE OR MORE KEYS HAS NOT BEEN RELEASED.</source>
         <translation>ONE OR MORE KEYS HAS NOT BEEN RELEASED.</translation>
-    </message>
-    <message>
-        <source>The file could not be written.</source>
-        <translation>The file could not be written.</translation>
     </message>
     <message>
         <source>A file of the same name is already in the folder; these macros were not written: %1</source>

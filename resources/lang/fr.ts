@@ -176,6 +176,10 @@
         <translation>Le fichier n'a pas pu être écrit.</translation>
     </message>
     <message>
+        <source>The file could not be written: %1 is in the way.</source>
+        <translation>Le fichier n'a pas pu être écrit : %1 est dans le passage.</translation>
+    </message>
+    <message>
         <source>No mouse settings program of the desktop could be started.</source>
         <translation>Aucun programme de réglage de la souris de ce bureau n'a pu être lancé.</translation>
     </message>
@@ -1189,10 +1193,6 @@
     <message>
         <source>ONE OR MORE KEYS HAS NOT BEEN RELEASED.</source>
         <translation>UNE OU PLUSIEURS TOUCHES N'ONT PAS ÉTÉ RELÂCHÉES.</translation>
-    </message>
-    <message>
-        <source>The file could not be written.</source>
-        <translation>Le fichier n'a pas pu être écrit.</translation>
     </message>
     <message>
         <source>A file of the same name is already in the folder; these macros were not written: %1</source>

@@ -296,7 +296,7 @@ private slots:
     {
         int french = -1;
         WindowSession session(true, [&french](const QString &appDir) { PrepareFrench(appDir, french); });
-        MacroDialog *macro = session->m_pMacroDialog;
+        MacroDialog *macro = session->macroPage();
         QCOMPARE(macro->m_pNewButton->buttonText(), QString("NOUVEAU"));
         QCOMPARE(macro->m_pRecordAfterButton->buttonText(), QString("ENREGISTRER APRÈS"));
         QCOMPARE(macro->m_pRecordDelayCheck->text(), QString("ENREGISTRER LES DÉLAIS ENTRE ACTIONS"));

@@ -62,6 +62,20 @@ QStringList treeState(const QString &dir)
     return state;
 }
 
+// The simulated program's surroundings on a fresh home: it presses Apply once it is shown.
+QProcessEnvironment freshHome(const QString &home, const QString &runtime)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_SESSION_TYPE", "DISPLAY"})
+        env.remove(name);
+    env.insert("HOME", home);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("MOUSESIM", "receiver");
+    env.insert("MOUSESIM_APPLY", "1");
+    return env;
+}
+
 } // namespace
 
 class InstallTest : public QObject {
@@ -153,18 +167,23 @@ private slots:
     {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<bool>("partialLeft");
-        QTest::newRow("installed, read-only") << "installed" << true << false;
-        QTest::newRow("own folder, read-only") << "beside" << true << false;
-        QTest::newRow("own folder, writable") << "beside" << false << false;
+        QTest::addColumn<QString>("left");  // what an earlier copy left in the data folder
+        QTest::newRow("installed, read-only") << "installed" << true << QString();
+        QTest::newRow("own folder, read-only") << "beside" << true << QString();
+        QTest::newRow("own folder, writable") << "beside" << false << QString();
         // An earlier first start killed while it copied the sample settings.
-        QTest::newRow("installed, partial copy left") << "installed" << true << true;
+        QTest::newRow("installed, partial copy left") << "installed" << true << "partial";
+        // Two earlier first starts at once, by a version that let both copy: Configs/ lacks
+        // sample files, and a partial copy lies beside it.
+        QTest::newRow("installed, partial copy beside Configs") << "installed" << true << "beside Configs";
+        // A copy killed while it held the locks of Config.ini and the profiles, just now.
+        QTest::newRow("installed, empty locks of a killed copy") << "installed" << true << "empty locks";
     }
     void settingsFolder()
     {
         QFETCH(QString, layout);
         QFETCH(bool, readOnly);
-        QFETCH(bool, partialLeft);
+        QFETCH(QString, left);
         QTemporaryDir home, runtime, portable;
         QString exe = m_prefix.path() + "/bin/" + kName + "-simulated";
         QString assets = shareDir();
@@ -183,8 +202,9 @@ private slots:
         }
         QVERIFY(makeReadOnly(assetRoot, readOnly));
         const QStringList before = treeState(assetRoot);
-        const QString partial = home.path() + "/.local/share/" + kName + "/Configs.partial";
-        if (partialLeft) {
+        const QString homeConfigs = home.path() + "/.local/share/" + kName + "/Configs";
+        const QString partial = homeConfigs + ".partial";
+        if (left == "partial" || left == "beside Configs") {
             // A sample file cut short, and a file of no sample.
             QVERIFY(QDir().mkpath(partial + "/Profile"));
             for (const char *name : {"/Config.ini", "/Stale.ini"}) {
@@ -193,15 +213,28 @@ private slots:
                 QVERIFY(stale.write("[Config]\nDi") > 0);
             }
         }
+        // A macro of the user's at a sample's name: kept as it is.
+        const QString ownMacro = homeConfigs + "/MacroDB/Copy Paste.MSMACRO";
+        const QByteArray ownMacroText = "[Setting]\nCount=0\n";
+        if (left == "beside Configs" || left == "empty locks") {
+            QVERIFY(QDir().mkpath(QFileInfo(homeConfigs).path()));
+            QVERIFY(run("cp", {"-R", shareDir() + "/Configs", homeConfigs}));
+            QVERIFY(makeReadOnly(homeConfigs, false));
+            if (left == "beside Configs") {
+                QVERIFY(QDir(homeConfigs + "/Profile").removeRecursively());
+                QVERIFY(QFile::remove(homeConfigs + "/LangConfig.ini"));
+                QFile macro(ownMacro);
+                QVERIFY(macro.open(QIODevice::WriteOnly | QIODevice::Truncate) && macro.write(ownMacroText) > 0);
+            } else {
+                QStringList locks{homeConfigs + "/Config.ini.lock"};
+                for (const QString &profile : QDir(homeConfigs + "/Profile").entryList({"*.prof"}, QDir::Files))
+                    locks << homeConfigs + "/Profile/" + profile + ".lock";
+                for (const QString &lock : locks)
+                    QVERIFY(QFile(lock).open(QIODevice::WriteOnly));
+            }
+        }
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_SESSION_TYPE", "DISPLAY"})
-            env.remove(name);
-        env.insert("HOME", home.path());
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("MOUSESIM", "receiver");
-        env.insert("MOUSESIM_APPLY", "1");
+        QProcessEnvironment env = freshHome(home.path(), runtime.path());
         // The log sets the simulated mouse up before the program's own statics: the mouse must
         // still be found, and the Apply must reach it.
         const QString reportLog = home.path() + "/reports.log";
@@ -218,11 +251,16 @@ private slots:
         if (asNobody && program.state() == QProcess::NotRunning
             && program.exitCode() == NobodyProcess::kCannotBecomeNobody)
             QSKIP("root may write to a read-only folder, and cannot become nobody here");
-        QVERIFY2(said.contains("shown\n"), program.readAllStandardError().constData());
-        QVERIFY2(said.contains("applied\n"), program.readAllStandardError().constData());
+        QByteArray errors = program.readAllStandardError();
+        QVERIFY2(said.contains("shown\n"), errors.constData());
+        QVERIFY2(said.contains("applied\n"), errors.constData());
         program.terminate();
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitCode(), 0);
+        errors += program.readAllStandardError();
+        // The killed copy's locks went before anything was written: no write waited for them.
+        if (left == "empty locks")
+            QVERIFY2(!errors.contains("cannot lock") && !errors.contains("not written"), errors.constData());
         makeReadOnly(assetRoot, false);
         QFile reports(reportLog);
         QVERIFY(reports.open(QIODevice::ReadOnly));
@@ -244,10 +282,57 @@ private slots:
             QVERIFY2(QFileInfo(data + file).isFile(), qPrintable(file));
         }
         QVERIFY(!QFileInfo::exists(data + "/Configs/Stale.ini"));
+        if (left == "beside Configs") {
+            QFile macro(ownMacro);
+            QVERIFY(macro.open(QIODevice::ReadOnly));
+            QCOMPARE(macro.readAll(), ownMacroText);
+        }
         if (apart)
             QCOMPARE(treeState(assetRoot), before);
         else
             QVERIFY(!QFileInfo::exists(home.path() + "/.local/share/" + kName));
+    }
+
+    // An autostart and a click on a fresh home, in a few rounds: whichever copy runs, it runs
+    // on the whole sample settings, and the other ends.
+    void twoFirstStartsAtOnce()
+    {
+        const QString exe = m_prefix.path() + "/bin/" + kName + "-simulated";
+        const QString sample = shareDir() + "/Configs";
+        for (int round = 0; round < 4; ++round) {
+            QTemporaryDir home, runtime;
+            const QProcessEnvironment env = freshHome(home.path(), runtime.path());
+            QProcess copies[2];
+            for (QProcess &copy : copies) {
+                copy.setProcessEnvironment(env);
+                copy.setWorkingDirectory(home.path());
+                copy.start(exe, QStringList());
+            }
+            int ended = 0;
+            for (QProcess &copy : copies) {
+                QVERIFY(copy.waitForStarted());
+                QByteArray said;
+                while (!said.contains("applied\n") && copy.state() == QProcess::Running && copy.waitForReadyRead(60000))
+                    said += copy.readAllStandardOutput();
+                if (said.contains("applied\n"))
+                    continue;
+                QVERIFY(copy.state() == QProcess::NotRunning || copy.waitForFinished(60000));
+                QCOMPARE(copy.exitCode(), 1);
+                ++ended;
+            }
+            QCOMPARE(ended, 1);
+            for (QProcess &copy : copies) {
+                copy.terminate();
+                QVERIFY(copy.state() == QProcess::NotRunning || copy.waitForFinished(30000));
+            }
+            const QString data = home.path() + "/.local/share/" + kName + "/Configs";
+            QDirIterator it(sample, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next().mid(sample.size());
+                QVERIFY2(QFileInfo(data + file).isFile(), qPrintable(QString("round %1: %2").arg(round).arg(file)));
+            }
+            QVERIFY(!QFileInfo::exists(data + ".partial"));
+        }
     }
 };
 

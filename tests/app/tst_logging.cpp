@@ -104,9 +104,9 @@ private slots:
     // lines would leave lines without a category, and an empty path printed as "".
     void everyLineOneMessageWithItsCategory()
     {
-        // The macro page is built, its command tree with it, before its fields are filled.
-        const QByteArray printed = RunProgram("%{category}|%{message}", "veskaro.macro|LoopTimeChanged");
-        QVERIFY2(printed.contains("veskaro.macro|LoopTimeChanged"), printed.constData());
+        // The battery thread starts after the receiver was enumerated.
+        const QByteArray printed = RunProgram("%{category}|%{message}", "veskaro.device|KestGetBatteryThread.");
+        QVERIFY2(printed.contains("veskaro.device|KestGetBatteryThread."), printed.constData());
         // The simulator's unrelated device of the logged vendor, one record per collection.
         QVERIFY2(printed.contains("veskaro.device|Device Found  type: 4d9 1702  path: /dev/hidraw-sim-unrelated-0"),
                  printed.constData());

@@ -13,9 +13,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 // A program started under a file-size limit, with SIGXFSZ as the system sets it: it ends the
 // process unless the program ignores it.
@@ -53,11 +55,17 @@ class StartupTest : public QObject {
         return exe;
     }
 
-    void start(QProcess &process, const QString &exe)
+    // `tmpDir`: XDG_RUNTIME_DIR left unset, and TMPDIR this folder.
+    void start(QProcess &process, const QString &exe, const QString &tmpDir = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
+        if (tmpDir.isEmpty()) {
+            env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
+        } else {
+            env.remove("XDG_RUNTIME_DIR");
+            env.insert("TMPDIR", tmpDir);
+        }
         process.setProcessEnvironment(env);
         process.start(exe, QStringList());
         QVERIFY(process.waitForStarted());
@@ -91,27 +99,78 @@ class StartupTest : public QObject {
         return false;
     }
 
+    // The runtime folder Qt makes for this user under `tmpDir` where XDG_RUNTIME_DIR is not set.
+    static QString ownRuntimeFolder(const QString &tmpDir)
+    {
+        const passwd *entry = ::getpwuid(::geteuid());
+        return tmpDir + "/runtime-" + (entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(::geteuid()));
+    }
+
 private slots:
+    // Without XDG_RUNTIME_DIR the lock lies in the user's own runtime folder, which no other
+    // user can fill with a file of theirs.
+    void secondCopyExitsWithOne_data()
+    {
+        QTest::addColumn<bool>("runtimeDirSet");
+        QTest::newRow("XDG_RUNTIME_DIR set") << true;
+        QTest::newRow("XDG_RUNTIME_DIR not set") << false;
+    }
     void secondCopyExitsWithOne()
     {
-        QTemporaryDir dir;
+        QFETCH(bool, runtimeDirSet);
+        QTemporaryDir dir, tmp;
         const QString exe = makeInstall(dir, "Alpha");
         QVERIFY(!exe.isEmpty());
+        const QString tmpDir = runtimeDirSet ? QString() : tmp.path();
 
         QProcess first;
-        start(first, exe);
+        start(first, exe, tmpDir);
         QVERIFY(staysRunning(first));
+        if (!runtimeDirSet) {
+            const QString own = ownRuntimeFolder(tmp.path());
+            QCOMPARE(QDir(own).entryList({"mousecfg-*.lock"}, QDir::Files).size(), 1);
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(own).constData(), &info), 0);
+            QCOMPARE(int(info.st_mode & 07777), 0700);
+            QCOMPARE(info.st_uid, ::geteuid());
+        }
 
         QProcess second;
-        start(second, exe);
+        start(second, exe, tmpDir);
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 1);
         QCOMPARE(second.readAllStandardOutput(), QByteArray());
-        QCOMPARE(second.readAllStandardError(), QByteArray());
+        // Qt's own line on the missing XDG_RUNTIME_DIR aside, which any Qt program prints there.
+        QByteArray said = second.readAllStandardError();
+        if (!runtimeDirSet)
+            said.replace("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '" + ownRuntimeFolder(tmp.path()).toLocal8Bit() + "'\n", "");
+        QCOMPARE(said, QByteArray());
 
         first.kill();
         first.waitForFinished();
+    }
+
+    // A guard that cannot be taken for another reason than a running copy: the user is told
+    // why, and the program does not start.
+    void guardNotTakenIsExplained()
+    {
+        QTemporaryDir dir, tmp;
+        const QString exe = makeInstall(dir, "Delta");
+        QVERIFY(!exe.isEmpty());
+        const QString own = ownRuntimeFolder(tmp.path());
+        QVERIFY(QFile(own).open(QIODevice::WriteOnly));  // a file where the folder should be
+        QProcess process;
+        start(process, exe, tmp.path());
+        process.setReadChannel(QProcess::StandardError);
+        const QByteArray told = "Cannot start: " + own.toLocal8Bit() + " is not a folder of the user's own\n";
+        QByteArray said;
+        while (!said.contains(told) && process.waitForReadyRead(30000))
+            said += process.readAllStandardError();
+        QVERIFY2(said.contains(told), said.constData());
+        QVERIFY(!QFileInfo::exists(dir.path() + "/Configs/Config.ini"));
+        process.kill();  // its box waits for the user
+        process.waitForFinished();
     }
 
     void otherProductRunsBeside()
@@ -148,9 +207,9 @@ private slots:
     }
 
     // A copy killed while QSettings held Config.ini's lock left it empty. Kept 20 s old here,
-    // past the few seconds the start leaves a lock being taken, and short of the 30 s after
-    // which QLockFile calls an empty lock stale, the lock would hold every QSettings write for
-    // as long as it is: the window comes up only because the start removes it.
+    // short of the 30 s after which QLockFile calls an empty lock stale, the lock would hold
+    // every QSettings write for as long as it is: the window comes up only because the start
+    // removes it.
     void emptyLockDoesNotHoldTheStart()
     {
         QTemporaryDir dir;

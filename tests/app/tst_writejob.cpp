@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
+#include <QTranslator>
 #include <QtTest>
 
 class WriteJobTest : public QObject {
@@ -234,6 +235,35 @@ private slots:
         apply();
         QCOMPARE(watcher.texts, QStringList());
         QCOMPARE(SimReportRate(0), quint8(8));
+    }
+
+    // A folder someone put at Config.ini's lock: the box says what is in the way, in the
+    // window's language, and the folder stays.
+    void fileInTheWayNamed_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << "en" << "The file could not be written: %1 is in the way.";
+        QTest::newRow("French") << "fr" << QString::fromUtf8("Le fichier n'a pas pu être écrit : %1 est dans le passage.");
+    }
+    void fileInTheWayNamed()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        startWindow();
+        chooseReportRate("125 HZ");
+        const QString lock = ConfigIniPath() + ".lock";
+        QVERIFY(QDir().mkdir(lock));
+        SimClearLog();
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(LANG_DIR "/") + language + ".qm"));
+        QCoreApplication::installTranslator(&translator);
+        BoxWatcher watcher;
+        apply();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(watcher.texts, QStringList{text.arg(lock)});
+        QVERIFY(!SimLogHasCommand(0x01));
+        QVERIFY(QFileInfo(lock).isDir());
     }
 
     void slotMenuFailureReported()

@@ -75,6 +75,17 @@ private slots:
         QTest::newRow("A held, then LShift")
             << QList<int>{30, 30, 42, 30} << "LShift + A" << QList<int>{1, 0, 0, 0, 1} << 30;
         QTest::newRow("right Ctrl names the left") << QList<int>{97} << "LCtr" << QList<int>{0, 2, 0, 0, 0} << 0;
+        // Of two keys of a group held, releasing one leaves the group to the other.
+        QTest::newRow("both Ctrl, right released, A")
+            << QList<int>{29, 97, -97, 30} << "LCtr + A" << QList<int>{0, 1, 0, 0, 1} << 30;
+        QTest::newRow("both Ctrl, left released, A")
+            << QList<int>{97, 29, -29, 30} << "LCtr + A" << QList<int>{0, 2, 0, 0, 1} << 30;
+        QTest::newRow("both Shift, right released, A")
+            << QList<int>{42, 54, -54, 30} << "LShift + A" << QList<int>{1, 0, 0, 0, 1} << 30;
+        QTest::newRow("both Alt, right released, A")
+            << QList<int>{56, 100, -100, 30} << "LAlt + A" << QList<int>{0, 0, 0, 1, 1} << 30;
+        QTest::newRow("both Ctrl released, A") << QList<int>{29, 97, -97, -29, 30} << "A"
+                                               << QList<int>{0, 0, 0, 0, 1} << 30;
         QTest::newRow("all four groups and a key")
             << QList<int>{42, 29, 125, 56, 30} << all << QList<int>{1, 1, 1, 1, 1} << 30;
         QTest::newRow("a further key replaces the key")

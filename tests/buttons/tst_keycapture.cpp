@@ -148,7 +148,11 @@ private slots:
         QTest::newRow("injected right Ctrl") << 29 << 0x11 << 29;
         QTest::newRow("injected right Alt") << 56 << 0x31 << 56;
         QTest::newRow("injected keypad * up") << 55 << 0x90 << 55;
-        QTest::newRow("keypad 8 up under Alt") << 72 << 0xA0 << 72;
+        QTest::newRow("keypad 8 under Alt") << 72 << 0x20 << 236;
+        QTest::newRow("keypad 8 up under Alt") << 72 << 0xA0 << 236;
+        QTest::newRow("Up under Alt") << 72 << 0x21 << 72;
+        QTest::newRow("right Ctrl under Alt") << 29 << 0x21 << 238;
+        QTest::newRow("left Ctrl under Alt") << 29 << 0x20 << 29;
     }
 
     void remapByFlags()

@@ -18,19 +18,25 @@ private slots:
         QTest::addColumn<bool>("receiver");
         QTest::addColumn<bool>("cable");
         QTest::addColumn<int>("commandCollection");
+        QTest::addColumn<int>("shape");
         QTest::addColumn<bool>("donglePair");
         QTest::addColumn<bool>("wiredPair");
+        const int plain = int(SimReceiverShape::Plain);
         const QList<QPair<SimEnumeration, const char *>> styles = {{SimEnumeration::EveryCollection, "every collection"},
                                                                    {SimEnumeration::TopLevelOnly, "top-level only"}};
         for (const auto &style : styles) {
             auto row = [&style](const char *name) -> QTestData & {
                 return QTest::addRow("%s, %s", name, style.second) << int(style.first);
             };
-            row("receiver only") << true << false << 4 << true << false;
-            row("cable only") << false << true << 4 << false << true;
-            row("both") << true << true << 4 << true << true;
-            row("nothing") << false << false << 4 << false << false;
-            row("receiver, command collection 3") << true << false << 3 << false << false;
+            row("receiver only") << true << false << 4 << plain << true << false;
+            row("cable only") << false << true << 4 << plain << false << true;
+            row("both") << true << true << 4 << plain << true << true;
+            row("nothing") << false << false << 4 << plain << false << false;
+            row("receiver, command collection 3") << true << false << 3 << plain << false << false;
+            row("receiver, command usage at 2nd and 4th") << true << false << 4
+                                                          << int(SimReceiverShape::CommandUsageTwice) << true << false;
+            row("receiver, 4th takes its page from inside the 3rd")
+                << true << false << 4 << int(SimReceiverShape::PageFromInside) << true << false;
         }
     }
 
@@ -40,11 +46,13 @@ private slots:
         QFETCH(bool, receiver);
         QFETCH(bool, cable);
         QFETCH(int, commandCollection);
+        QFETCH(int, shape);
         QFETCH(bool, donglePair);
         QFETCH(bool, wiredPair);
         DeviceFixture fixture;
         SimSetEnumeration(SimEnumeration(enumeration));
         SimSetReceiverCommandCollection(commandCollection);
+        SimSetReceiverShape(SimReceiverShape(shape));
         fixture.start(receiver, cable);
 
         const DeviceEntry &row = fixture.row();

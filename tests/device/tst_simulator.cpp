@@ -123,7 +123,7 @@ private slots:
         }
         const std::vector<HidUsagePair> topLevel = TopLevelCollections(ReadReportDescriptor(command.toStdString()));
         QCOMPARE(int(topLevel.size()), 4);
-        QCOMPARE(CollectionNumber(topLevel, 1, 0), 4);
+        QVERIFY(topLevel[3] == (HidUsagePair{1, 0}));
         QCOMPARE(NodeCollectionNumbers(mouse.toStdString()), std::vector<int>{1});
 
         hid_device_info *all = hid_enumerate(0, 0);

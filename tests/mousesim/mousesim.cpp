@@ -59,6 +59,7 @@ struct TopCollection {
     int inputBytes;
     int outputBytes;
     bool nestedPhysical;  // holds a Physical 'Pointer' collection (page 1, usage 1)
+    bool pageFromPrevious = false;  // no Usage Page item of its own: the one before sets it inside
 };
 
 constexpr Collection kNestedPhysical = {1, 1};
@@ -132,6 +133,7 @@ struct State {
     int receiverRelease = 0x0100;
     int cableRelease = 0x0105;
     int commandCollection = 4;
+    SimReceiverShape receiverShape = SimReceiverShape::Plain;
     SimEnumeration enumeration = SimEnumeration::EveryCollection;
     bool initFails = false;
 
@@ -284,17 +286,27 @@ std::vector<Interface> interfacesOf(const State &s, int device)
         {{0x0C, 1}, 2, 2, 0, true}, {{1, 0x80}, 3, 1, 0, false}, {{0xFF00, 1}, 6, 32, 32, false}};
     const int position = device == kReceiver ? qBound(1, s.commandCollection, 4) : 4;
     command.insert(command.begin() + (position - 1), TopCollection{{1, 0}, 5, 32, 32, false});
+    if (device == kReceiver && s.receiverShape == SimReceiverShape::CommandUsageTwice)
+        command[1].pair = {1, 0};
+    else if (device == kReceiver && s.receiverShape == SimReceiverShape::PageFromInside)
+        command[3].pageFromPrevious = true;
     return {{pathOf(device, 0), 0, {{{1, 2}, 1, 4, 0, true}}},
             {pathOf(device, kCommandInterface), kCommandInterface, command}};
 }
 
 // The entries hidapi lists for an interface: every collection with a usage (0.13, 0.14),
-// or the top-level ones only (from 0.15).
+// or the top-level ones only (from 0.15), which keep the page last seen at the top level.
 std::vector<Collection> listedCollections(const Interface &i, SimEnumeration style)
 {
     std::vector<Collection> listed;
+    unsigned short topLevelPage = 0;
     for (const TopCollection &c : i.top) {
-        listed.push_back(c.pair);
+        if (c.pageFromPrevious && style == SimEnumeration::TopLevelOnly)
+            listed.push_back({topLevelPage, c.pair.usage});
+        else
+            listed.push_back(c.pair);
+        if (!c.pageFromPrevious)
+            topLevelPage = c.pair.page;
         if (c.nestedPhysical && style == SimEnumeration::EveryCollection)
             listed.push_back(kNestedPhysical);
     }
@@ -317,8 +329,10 @@ std::vector<unsigned char> descriptorOf(const Interface &i)
         LogicalMin = 0x14, LogicalMax = 0x24, ReportSize = 0x74, ReportCount = 0x94, Input = 0x80, Output = 0x90,
     };
     std::vector<unsigned char> d;
-    for (const TopCollection &c : i.top) {
-        addItem(d, UsagePage, c.pair.page);
+    for (size_t k = 0; k < i.top.size(); ++k) {
+        const TopCollection &c = i.top[k];
+        if (!c.pageFromPrevious)
+            addItem(d, UsagePage, c.pair.page);
         addItem(d, Usage, c.pair.usage);
         addItem(d, CollectionItem, 0x01);  // Application
         addItem(d, ReportId, unsigned(c.reportId));
@@ -345,6 +359,8 @@ std::vector<unsigned char> descriptorOf(const Interface &i)
             addItem(d, Usage, 1);
             addItem(d, Output, 0x02);
         }
+        if (k + 1 < i.top.size() && i.top[k + 1].pageFromPrevious)
+            addItem(d, UsagePage, i.top[k + 1].pair.page);
         d.push_back(EndCollection);
     }
     return d;
@@ -1041,6 +1057,7 @@ void SimReset()
         s.receiverRelease = 0x0100;
         s.cableRelease = 0x0105;
         s.commandCollection = 4;
+        s.receiverShape = SimReceiverShape::Plain;
         s.enumeration = SimEnumeration::EveryCollection;
         s.initFails = false;
         s.batteryVoltage = 960;
@@ -1106,6 +1123,13 @@ void SimSetReceiverCommandCollection(int number)
     State &s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.commandCollection = qBound(1, number, 4);
+}
+
+void SimSetReceiverShape(SimReceiverShape shape)
+{
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.receiverShape = shape;
 }
 
 void SimSetEnumeration(SimEnumeration style)

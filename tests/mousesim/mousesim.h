@@ -44,6 +44,12 @@ bool SimIsPlugged(SimLink link);
 // Collection number (1-4) of the receiver's command collection within its interface
 // (default 4); another value puts a vendor collection in the fourth place.
 void SimSetReceiverCommandCollection(int number);
+// Shapes of a receiver's command interface found on real receivers, with the command
+// collection in its 4th place: the command usage (page 1, usage 0) at the 2nd place too, or
+// the 4th collection without a Usage Page of its own, taking page 1 from an item inside the
+// 3rd (hidapi from 0.15 lists it under the 3rd's page). Takes effect at the next plug.
+enum class SimReceiverShape { Plain, CommandUsageTwice, PageFromInside };
+void SimSetReceiverShape(SimReceiverShape shape);
 // Which collections hid_enumerate lists: every one with a usage, nested ones too, as hidapi
 // 0.13 and 0.14 (Debian 12 and 13) do (the default), or the top-level ones only, as from 0.15.
 enum class SimEnumeration { EveryCollection, TopLevelOnly };

@@ -1,5 +1,5 @@
-// Top-level collections of report descriptors, and the collection number of each entry of an
-// enumeration in the way hidapi 0.13/0.14 and 0.15 list them.
+// Top-level collections of report descriptors, and the collection each entry of an enumeration
+// stands for in the ways hidapi 0.13/0.14 and 0.15 list them.
 #include "hidcollections.h"
 #include "sysfsfixture.h"
 
@@ -14,6 +14,15 @@ QString describe(const std::vector<HidUsagePair> &collections)
     for (const HidUsagePair &c : collections)
         parts << QString::number(c.page, 16) + ":" + (c.usage < 0 ? QString("-") : QString::number(c.usage, 16));
     return parts.join(' ');
+}
+
+// "number page:usage" per entry.
+QString describe(const std::vector<HidListedCollection> &entries)
+{
+    QStringList parts;
+    for (const HidListedCollection &c : entries)
+        parts << QString::number(c.number) + " " + describe({c.pair});
+    return parts.join(", ");
 }
 
 std::vector<unsigned char> bytes(const QByteArray &data)
@@ -33,6 +42,9 @@ private slots:
         QTest::addColumn<QString>("collections");
         QTest::newRow("mouse with a nested Physical collection") << kMouseDescriptor << "1:2";
         QTest::newRow("receiver interface, four collections") << kReceiverDescriptor << "c:1 1:80 ff00:1 1:0";
+        QTest::newRow("4th collection's page set inside the 3rd") << kReceiverPageFromInside
+                                                                  << "c:1 1:80 ff00:1 1:0";
+        QTest::newRow("two Consumer collections") << kKeyboardTwoConsumers << "1:6 c:1 1:80 c:1";
         QTest::newRow("vendor collection") << QByteArray::fromHex("0600ff0901a1018506150026ff00750895200901810209019102c0")
                                            << "ff00:1";
         QTest::newRow("long items are skipped")
@@ -71,8 +83,8 @@ private slots:
         }
     }
 
-    // hidapi lists "/dev/hidrawN" once per collection; the number is the entry's place among
-    // the top-level ones, whatever nested entries come before it.
+    // hidapi lists "/dev/hidrawN" once per collection; each entry is known by its place
+    // among its node's entries, whatever nested entries or other nodes come between.
     void enumerationNumbers_data()
     {
         QTest::addColumn<bool>("nestedListed");
@@ -87,21 +99,64 @@ private slots:
         sysfs.addNode("hidraw2", kMouseDescriptor);
         sysfs.addNode("hidraw3", kReceiverDescriptor);
         std::vector<HidEnumerationEntry> entries = {{"/dev/hidraw2", 1, 2}};
-        std::vector<int> expected = {1};
+        QStringList expected = {"1 1:2"};
         if (nestedListed) {
             entries.push_back({"/dev/hidraw2", 1, 1});
-            expected.push_back(0);
+            expected << "0 1:1";
         }
         entries.push_back({"/dev/hidraw3", 0x0C, 1});
-        expected.push_back(1);
+        expected << "1 c:1";
         if (nestedListed) {
             entries.push_back({"/dev/hidraw3", 1, 1});
-            expected.push_back(0);
+            expected << "0 1:1";
         }
         entries.insert(entries.end(), {{"/dev/hidraw3", 1, 0x80}, {"/dev/hidraw3", 0xFF00, 1}, {"/dev/hidraw3", 1, 0},
                                        {"/dev/hidraw9", 1, 2}});  // no descriptor: gone
-        expected.insert(expected.end(), {2, 3, 4, 0});
-        QCOMPARE(HidCollectionNumbers(entries), expected);
+        expected << "2 1:80" << "3 ff00:1" << "4 1:0" << "0 1:2";
+        QCOMPARE(describe(HidEntryCollections(entries)), expected.join(", "));
+    }
+
+    // Recorded descriptors whose usage pairs do not tell their collections apart, with the
+    // pairs each hidapi lists for them: every entry gets its own place, and the kernel's pair.
+    void entriesByPlace_data()
+    {
+        QTest::addColumn<QByteArray>("descriptor");
+        QTest::addColumn<QString>("listed");  // the pairs hidapi gives, in its order
+        QTest::addColumn<QString>("expected");
+        const QString twoCommandUsages = "1 c:1, 0 1:1, 2 1:0, 3 1:80, 4 1:0";
+        QTest::newRow("1:0 at 2nd and 4th, hidapi 0.13") << kReceiverTwoCommandUsages << "c:1 1:1 1:0 1:80 1:0"
+                                                         << twoCommandUsages;
+        QTest::newRow("1:0 at 2nd and 4th, hidapi 0.15")
+            << kReceiverTwoCommandUsages << "c:1 1:0 1:80 1:0" << QString(twoCommandUsages).remove("0 1:1, ");
+        const QString pageFromInside = "1 c:1, 2 1:80, 3 ff00:1, 4 1:0";
+        QTest::newRow("page from inside the 3rd, hidapi 0.13") << kReceiverPageFromInside << "c:1 1:80 ff00:1 1:0"
+                                                               << pageFromInside;
+        QTest::newRow("page from inside the 3rd, hidapi 0.15") << kReceiverPageFromInside << "c:1 1:80 ff00:1 ff00:0"
+                                                               << pageFromInside;
+        const QString twoConsumers = "1 1:6, 2 c:1, 3 1:80, 4 c:1";
+        QTest::newRow("two Consumer collections, hidapi 0.13") << kKeyboardTwoConsumers << "1:6 c:1 1:80 c:1"
+                                                               << twoConsumers;
+        QTest::newRow("two Consumer collections, hidapi 0.15") << kKeyboardTwoConsumers << "1:6 c:1 1:80 c:1"
+                                                               << twoConsumers;
+        // A descriptor that lists otherwise than hidapi did: no place is trusted.
+        QTest::newRow("count fits neither way") << kReceiverTwoCommandUsages << "c:1 1:0 1:0"
+                                                << "0 c:1, 0 1:0, 0 1:0";
+        QTest::newRow("no descriptor") << QByteArray() << "1:2" << "0 1:2";
+    }
+
+    void entriesByPlace()
+    {
+        QFETCH(QByteArray, descriptor);
+        QFETCH(QString, listed);
+        QFETCH(QString, expected);
+        SysfsFixture sysfs;
+        if (!descriptor.isEmpty())
+            sysfs.addNode("hidraw5", descriptor);
+        std::vector<HidEnumerationEntry> entries;
+        for (const QString &pair : listed.split(' '))
+            entries.push_back({"/dev/hidraw5", pair.section(':', 0, 0).toInt(nullptr, 16),
+                               pair.section(':', 1).toInt(nullptr, 16)});
+        QCOMPARE(describe(HidEntryCollections(entries)), expected);
     }
 
     void nodeCollections()

@@ -19,7 +19,7 @@ private slots:
         QSet<int> expectedCodes;
         for (int code = 1; code <= 83; ++code)
             expectedCodes << code;
-        for (int code : {87, 88, 91, 92, 93})
+        for (int code : {86, 87, 88, 91, 92, 93})
             expectedCodes << code;
         for (int code = 224; code <= 239; ++code)
             expectedCodes << code;
@@ -33,7 +33,26 @@ private slots:
         }
         QCOMPARE(codes, expectedCodes);
         QVERIFY(!usages.contains(50));
-        QVERIFY(!usages.contains(100));
+    }
+
+    // A name shown for a stored key names that key alone, in either language.
+    void everyKeyHasANameOfItsOwn_data()
+    {
+        QTest::addColumn<int>("frenchIndex");
+        QTest::newRow("English") << -1;
+        QTest::newRow("French") << 0;
+    }
+    void everyKeyHasANameOfItsOwn()
+    {
+        QFETCH(int, frenchIndex);
+        g_frenchLangIndex = frenchIndex;
+        QHash<QString, int> codeOfName;
+        for (const KeyUsageRow &row : KeyUsageTable) {
+            const QString name = KeyCodeToName(row.keyCode);
+            QVERIFY2(!name.isEmpty(), qPrintable(QString::number(row.keyCode)));
+            QVERIFY2(!codeOfName.contains(name), qPrintable(name));
+            codeOfName.insert(name, row.keyCode);
+        }
     }
 
     void keyCodeToHidUsage_data()
@@ -91,7 +110,7 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<int>("keyCode");
         QTest::newRow("non-US 50") << 50 << false << -7;
-        QTest::newRow("non-US 100") << 100 << false << -7;
+        QTest::newRow("ISO key beside left Shift") << 100 << true << 86;
         QTest::newRow("none 0") << 0 << false << -7;
         QTest::newRow("beyond 231") << 232 << false << -7;
         QTest::newRow("Num Lock") << 83 << true << 225;
@@ -123,8 +142,7 @@ private slots:
             {51, {39, 40, 41, 51, 52, 53, 58}},
             {58, {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88}},
             {70, {55, 70, 69, 82, 71, 73, 83, 79, 81, 77, 75, 80, 72}},
-            {83, {225, 226, 227, 74, 78, 229, 230, 231, 232, 233, 76, 234, 235, 236, 228, 237, 224}},
-            {101, {93}},
+            {83, {225, 226, 227, 74, 78, 229, 230, 231, 232, 233, 76, 234, 235, 236, 228, 237, 224, 86, 93}},
             {224, {29, 42, 56, 91, 238, 54, 239, 92}},
         };
         for (const auto &run : runs) {
@@ -162,6 +180,7 @@ private slots:
         QTest::newRow("en LCtr") << -1 << 0 << 29 << "LCtr";
         QTest::newRow("en grave") << -1 << 0 << 41 << "`";
         QTest::newRow("en backslash") << -1 << 0 << 43 << "\\";
+        QTest::newRow("en ISO key beside left Shift") << -1 << 0 << 86 << "<>";
         QTest::newRow("en M") << -1 << 0 << 50 << "M";
         QTest::newRow("en F10") << -1 << 0 << 68 << "F10";
         QTest::newRow("en F11") << -1 << 0 << 87 << "F11";
@@ -183,6 +202,7 @@ private slots:
         QTest::newRow("fr m") << 2 << 2 << 39 << "m";
         QTest::newRow("fr u grave") << 2 << 2 << 40 << QString::fromUtf8("\xc3\xb9");
         QTest::newRow("fr squared") << 2 << 2 << 41 << QString::fromUtf8("\xc2\xb2");
+        QTest::newRow("fr ISO key beside left Shift") << 2 << 2 << 86 << "<";
         QTest::newRow("fr comma at 50") << 2 << 2 << 50 << ",";
         QTest::newRow("fr colon") << 2 << 2 << 52 << ":";
         QTest::newRow("fr espace") << 2 << 2 << 57 << "espace";

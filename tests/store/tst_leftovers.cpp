@@ -49,9 +49,13 @@ private slots:
                                                     << false;
         QTest::newRow("older versions', product folder")
             << "Configs/Test Mouse/Config.ini.GONE.2~" << QByteArray("x") << none << false << false;
-        QTest::newRow("empty lock, just made") << "Configs/Config.ini.lock" << QByteArray() << none << false << true;
+        QTest::newRow("empty lock, just made") << "Configs/Config.ini.lock" << QByteArray() << none << false << false;
         QTest::newRow("lock of a process gone") << "Configs/Profile/Game.prof.lock" << QByteArray("GONE\napp\nHOST\n")
                                                 << none << false << false;
+        // Cut to pid_t these would be -1 or 0: every process, or our own group.
+        for (const char *id : {"4294967295", "4294967296", "9223372036854775807"})
+            QTest::newRow(qPrintable(QString("lock of id %1, past pid_t").arg(id)))
+                << "Configs/Config.ini.lock" << QByteArray(id) + "\napp\nHOST\n" << none << false << false;
         QTest::newRow("lock with our own id") << "Configs/Config.ini.lock" << QByteArray("SELF\napp\nHOST\n") << none
                                               << false << false;
         QTest::newRow("macro lock, not a number") << "Configs/MacroDB/M1.MSMACRO.lock" << QByteArray("junk\n") << none
@@ -171,21 +175,24 @@ private slots:
         QVERIFY(QFile::exists(ConfigIniPath()));
     }
 
-    // QLockFile makes its file empty and writes its id after taking the flock: an empty lock
-    // nobody holds goes only once it is older than that instant could last.
-    void emptyLockGoesOnceOld_data()
+    // QLockFile makes its file empty, takes the flock, then writes its id: an empty lock nobody
+    // holds is looked at again, whatever its age, and kept when it was being taken meanwhile.
+    void emptyLockGoesUnlessTakenMeanwhile_data()
     {
         QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<QByteArray>("meanwhile");  // "flock", or the id then written
         QTest::addColumn<bool>("kept");
-        QTest::newRow("just made") << 0 << true;
-        QTest::newRow("3 s old") << 3 << true;
-        QTest::newRow("10 s old") << 10 << false;
-        QTest::newRow("an hour old") << 3600 << false;
-        QTest::newRow("an hour ahead") << -3600 << false;
+        QTest::newRow("just made, left so") << 0 << QByteArray() << false;
+        QTest::newRow("an hour old, left so") << 3600 << QByteArray() << false;
+        QTest::newRow("an hour ahead, left so") << -3600 << QByteArray() << false;
+        QTest::newRow("just made, then locked") << 0 << QByteArray("flock") << true;
+        QTest::newRow("just made, then a running process's id") << 0 << QByteArray("1\napp\n") << true;
+        QTest::newRow("just made, then a gone process's id") << 0 << QByteArray::number(kGonePid) + "\napp\n" << false;
     }
-    void emptyLockGoesOnceOld()
+    void emptyLockGoesUnlessTakenMeanwhile()
     {
         QFETCH(int, ageSeconds);
+        QFETCH(QByteArray, meanwhile);
         QFETCH(bool, kept);
         StoreDir dir;
         QVERIFY(writeFixture(ConfigIniPath(), "[Config]\nDiff=0\n"));
@@ -195,7 +202,23 @@ private slots:
         QCOMPARE(::clock_gettime(CLOCK_REALTIME, &now), 0);
         const timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec - ageSeconds, now.tv_nsec}};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), times, 0), 0);
+        int holder = -1;
+        int looks = 0;
+        SetLeftoverSecondLookForTesting([&](const QString &path) {
+            ++looks;
+            if (path != lock || meanwhile.isEmpty())
+                return;
+            holder = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+            if (meanwhile == "flock")
+                ::flock(holder, LOCK_EX | LOCK_NB);
+            else
+                ::write(holder, meanwhile.constData(), size_t(meanwhile.size()));
+        });
         RemoveStoreLeftovers();
+        SetLeftoverSecondLookForTesting({});
+        if (holder >= 0)
+            ::close(holder);
+        QCOMPARE(looks, 1);
         QCOMPARE(QFile::exists(lock), kept);
     }
 };

@@ -155,6 +155,9 @@ private slots:
         QVERIFY(TakeMacroWriteSign("Signed"));
         QCOMPARE(QSettings(MacroFilePath("Signed"), QSettings::IniFormat).value("Setting/WriteSign").toInt(), 0);
         QVERIFY(!TakeMacroWriteSign("Signed"));
+        // Edited and saved again, it is signed again: taken once more.
+        WriteMacroFile("Signed", sampleMacro());
+        QVERIFY(TakeMacroWriteSign("Signed"));
         QVERIFY(!TakeMacroWriteSign("Absent"));
         QVERIFY(!QFile::exists(MacroFilePath("Absent")));
     }

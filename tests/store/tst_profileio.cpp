@@ -247,6 +247,33 @@ private slots:
         QCOMPARE(profileDifference(read, expected), QString());
     }
 
+    // A colour whose spec byte is none of QColor's (written by hand or by another program)
+    // reads as no colour, on the quick path and through QSettings alike.
+    void colourOfUnknownSpecReadsAsNone_data()
+    {
+        QTest::addColumn<QByteArray>("added");
+        QTest::newRow("own text") << QByteArray();
+        QTest::newRow("through QSettings") << QByteArray("extra=5\n");
+    }
+    void colourOfUnknownSpecReadsAsNone()
+    {
+        QFETCH(QByteArray, added);
+        const QString path = m_dir->path() + "/Profile/spec.prof";
+        ProfileRecord record = sampleProfile(3);
+        record.ledModes[0].RGB = QColor(1, 2, 3);
+        QCOMPARE(WriteProfile(0, record, path), kStoreOk);
+        QByteArray text = fileBytes(path);
+        const QByteArray rgb = "LED_MODE_0_RGB=@Variant(\\0\\0\\0\\x43\\x1";
+        const int at = text.indexOf(rgb);
+        QVERIFY(at >= 0);
+        text.replace(at, rgb.size(), "LED_MODE_0_RGB=@Variant(\\0\\0\\0\\x43\\xff");
+        QVERIFY(writeFixture(path, text + added));
+        ProfileRecord read = sampleProfile(1);
+        ReadProfile(0, read, path);
+        QVERIFY(!read.ledModes[0].RGB.isValid());
+        QCOMPARE(read.ledModes[1].RGB, record.ledModes[1].RGB);
+    }
+
     // Keys of somebody else's stay where a profile is written, however often.
     void otherKeysKept()
     {

@@ -1,4 +1,6 @@
 // Program settings against real INI files in a fresh application directory.
+#include "configio.h"
+#include "profileio.h"
 #include "settings.h"
 #include "storefixture.h"
 #include "unsentmark.h"
@@ -14,6 +16,8 @@
 
 using IntGetter = std::function<int()>;
 Q_DECLARE_METATYPE(IntGetter)
+using Write = std::function<bool()>;
+Q_DECLARE_METATYPE(Write)
 
 class SettingsTest : public QObject {
     Q_OBJECT
@@ -121,6 +125,15 @@ private slots:
         QCOMPARE(QSettings(ConfigIniPath(), QSettings::IniFormat).value("Config/ProfileID").toInt(), 3);
     }
 
+    // A value set twice is written once; a new value after it is written all the same.
+    void repeatedSetterWritesANewValue()
+    {
+        QVERIFY(SetBattery(70));
+        QVERIFY(SetBattery(70));
+        QVERIFY(SetBattery(55));
+        QVERIFY2(fileBytes(ConfigIniPath()).contains("\nBattery=55\n"), fileBytes(ConfigIniPath()).constData());
+    }
+
     // Reading writes nothing it need not: no folder for a file that is not there.
     void readingMakesNoFolder()
     {
@@ -208,6 +221,53 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
         QVERIFY2(text.contains("Diff=1") && !text.contains("Diff=0"), text.constData());
+    }
+
+    // A Config.ini an editor saved as "UTF-8 with BOM", with Windows line ends and text typed
+    // as raw UTF-8: each write of the program lands, and every key reads as it did before,
+    // the text as UTF-8.
+    void byteOrderMarkedFileWritten_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("battery level") << Write([] { return SetBattery(55); }) << "Config/Battery" << "55";
+        QTest::newRow("profile switch") << Write([] { return SetProfileID(2); }) << "Config/ProfileID" << "2";
+        QTest::newRow("unsent mark") << Write([] { return SetDiff(1); }) << "Config/Diff" << "1";
+        QTest::newRow("unsent mark set and cleared") << Write([] {
+            UnsentMark mark;
+            return mark.set() && GetDiff() == 1 && mark.prepareClear() && mark.clear();
+        }) << "Config/Diff" << "0";
+        QTest::newRow("a job's save") << Write([] {
+            DeviceConfig config;
+            config.Count = 3;
+            return SaveConfig(config) == kStoreOk;
+        }) << "Config/Count" << "3";
+    }
+    void byteOrderMarkedFileWritten()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray content = "\xEF\xBB\xBF[Config]\r\nDiff=0\r\nBattery=80\r\nCount=5\r\n"
+                                   "CurrentProductName=Fran\xC3\xA7" "ais\r\n\r\n[Mouse_List]\r\n0=Souris fran\xC3\xA7" "aise\r\n";
+        writeFile("Config.ini", content);
+        QVERIFY(write());
+        // Read past QSettings' cache of Config.ini, each through a fresh file of its own.
+        const auto keysOf = [this](const QByteArray &text, const QString &name) {
+            writeFixture(m_dir->path() + '/' + name, text);
+            const QSettings settings(m_dir->path() + '/' + name, QSettings::IniFormat);
+            QMap<QString, QString> keys;
+            for (const QString &each : settings.allKeys())
+                keys[each] = settings.value(each).toString();
+            return keys;
+        };
+        QMap<QString, QString> expected = keysOf(content, "before.ini");
+        QCOMPARE(expected.value("Config/CurrentProductName"), QString("Français"));
+        const QMap<QString, QString> saved = keysOf(fileBytes(ConfigIniPath()), "after.ini");
+        expected[key] = value;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(saved.value(it.key(), "missing " + it.key()), it.value());
     }
 
     // Config.ini as a symbolic link: the mark goes into the file it leads to, and it stays a link.

@@ -219,6 +219,36 @@ private slots:
         QCOMPARE(entries(m_dir->path() + "/Configs"), before);
     }
 
+    // A read where nothing can be written beside the file: the values are read, and nothing
+    // is logged as a warning, since nothing is being written.
+    void readsWarnOfNothing_data()
+    {
+        QTest::addColumn<bool>("folderReadOnly");
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("read-only file") << false;
+    }
+    void readsWarnOfNothing()
+    {
+        QFETCH(bool, folderReadOnly);
+        RUN_ROW_AS_NOBODY_IF_ROOT();
+        const QString folder = m_dir->path() + "/Configs";
+        const QString target = folder + "/Config.ini";
+        QVERIFY(writeFixture(target, "[Config]\nCount=5\n"));
+        QVERIFY(QFile::setPermissions(folderReadOnly ? folder : target,
+                                      QFile::ReadOwner | (folderReadOnly ? QFile::ExeOwner : QFile::Permissions())));
+        static int warnings;
+        warnings = 0;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
+            warnings += type == QtWarningMsg;
+        });
+        int count = 0;
+        ReadIniUncached(target, [&](const QSettings &settings) { count = settings.value("Config/Count").toInt(); });
+        qInstallMessageHandler(previous);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(count, 5);
+        QCOMPARE(warnings, 0);
+    }
+
     // Every name the name check accepts saves, with the longest suffix we add; the temporary
     // name stays as short with the longest process id Debian gives (pid_max 4194304).
     void longestNamesSave_data()

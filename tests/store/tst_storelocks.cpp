@@ -1,13 +1,17 @@
 // Our lock of Config.ini beside what may lie at the lock's name: a save waits a bounded time
 // for a lock it cannot have, then fails with Config.ini as it was and what lay there kept; a
-// lock left behind is taken over. A lock's holder is this test run again with kHoldArgument.
+// lock left behind is taken over. A lock's holder is this test run again (lockholder.h).
+#include "../lockholder.h"
 #include "../unprivileged.h"
 #include "configio.h"
 #include "profileio.h"
+#include "stagedfile.h"
 #include "storefixture.h"
 #include "storelocks.h"
+#include "temporarynames.h"
 #include "unsentmark.h"
 
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,22 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char kHoldArgument[] = "--hold-lock";
-
-// The other process: holds the lock until its input closes, or it is killed.
-int holdLock(const QString &path)
-{
-    QLockFile lock(path);
-    if (!lock.tryLock(0))
-        return 1;
-    std::fputs("held\n", stdout);
-    std::fflush(stdout);
-    char c;
-    while (std::fread(&c, 1, 1, stdin) == 1) {
-    }
-    return 0;
-}
 
 enum class AtName { Folder, DanglingLink, EmptyNew, EmptyOld, Held, HeldOld, Gone, GoneUnwritable, OtherHostOld };
 
@@ -76,9 +64,9 @@ public:
 private:
     bool startHolder()
     {
-        m_holder.start(QCoreApplication::applicationFilePath(), {kHoldArgument, m_path});
+        const bool held = StartLockHolder(m_holder, m_path);
         m_holderPid = m_holder.processId();
-        return m_holder.waitForReadyRead() && m_holder.readLine() == "held\n";
+        return held;
     }
     bool killHolder()
     {
@@ -191,6 +179,28 @@ QtMessageHandler LockWarnings::s_previous = nullptr;
 
 const QByteArray kUnmarked = "[Config]\nDiff=0\nCount=5\n";
 
+// A fresh Config.ini, unmarked, with `kind` at its lock's name under the watchdog, and the
+// lock's warnings counted.
+class PlantedLock {
+public:
+    explicit PlantedLock(AtName kind)
+        : m_written(writeFixture(ConfigIniPath(), kUnmarked)), m_lock(kind, path()), m_watchdog(m_lock)
+    {
+    }
+    static QString path() { return ConfigIniPath() + ".lock"; }
+    bool isReady() const { return m_written && m_lock.isReady(); }
+    // True when the save had to be freed.
+    bool stopWatchdog() { return m_watchdog.stop(); }
+    int warnings() const { return m_warnings.count(); }
+
+private:
+    StoreDir m_dir;
+    bool m_written;
+    LockAtName m_lock;
+    const LockWarnings m_warnings;
+    Watchdog m_watchdog;
+};
+
 } // namespace
 
 using Save = std::function<bool()>;
@@ -208,35 +218,37 @@ private slots:
     {
         QTest::addColumn<AtName>("kind");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("a folder") << AtName::Folder << false;
-        QTest::newRow("a dangling link") << AtName::DanglingLink << false;
-        QTest::newRow("empty, being taken") << AtName::EmptyNew << false;
-        QTest::newRow("held by a running process") << AtName::Held << false;
-        QTest::newRow("held by a running process, old") << AtName::HeldOld << false;
-        QTest::newRow("left by a process gone, not writable") << AtName::GoneUnwritable << false;
-        QTest::newRow("left by a process gone") << AtName::Gone << true;
-        QTest::newRow("empty, left long ago") << AtName::EmptyOld << true;
-        QTest::newRow("another host's, left long ago") << AtName::OtherHostOld << true;
+        QTest::addColumn<bool>("atOnce");  // refused without waiting out the window's 1 s
+        QTest::newRow("a folder") << AtName::Folder << false << true;
+        QTest::newRow("a dangling link") << AtName::DanglingLink << false << true;
+        QTest::newRow("empty, being taken") << AtName::EmptyNew << false << false;
+        QTest::newRow("held by a running process") << AtName::Held << false << false;
+        QTest::newRow("held by a running process, old") << AtName::HeldOld << false << false;
+        QTest::newRow("left by a process gone, not writable") << AtName::GoneUnwritable << false << true;
+        QTest::newRow("left by a process gone") << AtName::Gone << true << true;
+        QTest::newRow("empty, left long ago") << AtName::EmptyOld << true << true;
+        QTest::newRow("another host's, left long ago") << AtName::OtherHostOld << true << true;
     }
     void saveOnTheWindowsThread()
     {
         QFETCH(AtName, kind);
         QFETCH(bool, saved);
+        QFETCH(bool, atOnce);
         if (kind == AtName::GoneUnwritable)
             RUN_ROW_AS_NOBODY_IF_ROOT();  // root opens the lock to remove it
-        StoreDir dir;
-        QVERIFY(writeFixture(ConfigIniPath(), kUnmarked));
-        const QString lockPath = ConfigIniPath() + ".lock";
-        LockAtName lock(kind, lockPath);
+        PlantedLock lock(kind);
         QVERIFY(lock.isReady());
-        const LockWarnings warnings;
-        Watchdog watchdog(lock);
+        QElapsedTimer timer;
+        timer.start();
         const bool result = SetDiff(1);
-        QVERIFY2(!watchdog.stop(), "the save waited until the lock was taken away");
-        QCOMPARE(warnings.count(), saved ? 0 : 1);  // one wait, not one more the long way
+        const qint64 tookMs = timer.elapsed();
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
+        if (atOnce)
+            QVERIFY2(tookMs < 500, qPrintable(QString("took %1 ms of its 1000").arg(tookMs)));
+        QCOMPARE(lock.warnings(), saved ? 0 : 1);  // one wait, not one more the long way
         QCOMPARE(result, saved);
         QCOMPARE(fileBytes(ConfigIniPath()), saved ? QByteArray("[Config]\nDiff=1\nCount=5\n") : kUnmarked);
-        QCOMPARE(lies(lockPath), !saved);
+        QCOMPARE(lies(lock.path()), !saved);
     }
 
     // A job's saves, off the window's thread, with their longer wait shortened here.
@@ -295,13 +307,144 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
     }
+
+    // A job's saves beside a lock that no wait can get, with the job's full 10 s wait: refused
+    // at once, where a wait would end only with the watchdog.
+    void jobSaveRefusedAtOnce_data()
+    {
+        QTest::addColumn<AtName>("kind");
+        QTest::addColumn<Save>("save");
+        const Save config([] { return SaveConfig(DeviceConfig()) == kStoreOk; });
+        const Save mark([] { return SetDiff(1); });
+        QTest::newRow("a folder, the configuration") << AtName::Folder << config;
+        QTest::newRow("a dangling link, the unsent mark") << AtName::DanglingLink << mark;
+        QTest::newRow("left by a process gone, not writable, the configuration") << AtName::GoneUnwritable << config;
+        QTest::newRow("left by a process gone, not writable, the unsent mark") << AtName::GoneUnwritable << mark;
+    }
+    void jobSaveRefusedAtOnce()
+    {
+        QFETCH(AtName, kind);
+        QFETCH(Save, save);
+        if (kind == AtName::GoneUnwritable)
+            RUN_ROW_AS_NOBODY_IF_ROOT();  // root opens the lock to remove it
+        PlantedLock lock(kind);
+        QVERIFY(lock.isReady());
+        bool saved = true;
+        qint64 tookMs = 0;
+        std::thread job([&] {
+            QElapsedTimer timer;
+            timer.start();
+            saved = save();
+            tookMs = timer.elapsed();
+        });
+        job.join();
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
+        QVERIFY2(tookMs < 2500, qPrintable(QString("took %1 ms of its 10000").arg(tookMs)));
+        QCOMPARE(lock.warnings(), 1);
+        QVERIFY(!saved);
+        QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
+        QVERIFY(lies(lock.path()));
+        QCOMPARE(LockInTheWay(), kind == AtName::GoneUnwritable ? QString() : QFileInfo(lock.path()).absoluteFilePath());
+    }
+
+    // The window's write waits for the store's mutex, which a job holds for most of its 1 s,
+    // then for Config.ini's lock, which another process holds: both waits end within the one
+    // bound, not the second after a second of its own.
+    void windowsWriteAfterTheStoresMutex()
+    {
+        PlantedLock lock(AtName::Held);
+        QVERIFY(lock.isReady());
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        bool writing = false;
+        QElapsedTimer timer;
+        std::thread job([&] {
+            const std::lock_guard<std::recursive_mutex> store(StoreWriteMutex());
+            qint64 startedMs = 0;
+            {
+                std::unique_lock<std::mutex> guard(mutex);
+                held = true;
+                changed.notify_all();
+                changed.wait(guard, [&] { return writing; });
+                startedMs = timer.elapsed();
+            }
+            // Held for 0.9 s of the write's 1 s, counted from the write's start.
+            std::this_thread::sleep_for(std::chrono::milliseconds(900 - startedMs));
+        });
+        {
+            std::unique_lock<std::mutex> guard(mutex);
+            changed.wait(guard, [&] { return held; });
+            writing = true;
+            timer.start();
+        }
+        changed.notify_all();
+        const bool written = SetGColorID(3);
+        const qint64 tookMs = timer.elapsed();
+        job.join();
+        QVERIFY2(!lock.stopWatchdog(), "the write waited until the lock was taken away");
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
+        // 1 s sound, nearly 2 s with a second wait of its own.
+        QVERIFY2(tookMs < 1450, qPrintable(QString("took %1 ms").arg(tookMs)));
+    }
+
+    // Links at the names of QSettings' own locks of our staged copies, to a lock file that
+    // names this running process, which QSettings would wait on for half a minute: the save
+    // passes those names over, and the links stay.
+    void saveBesideLinksAtTheCopysLock_data()
+    {
+        QTest::addColumn<bool>("onJobThread");
+        QTest::newRow("on the window's thread") << false;
+        QTest::newRow("on a job's thread") << true;
+    }
+    void saveBesideLinksAtTheCopysLock()
+    {
+        QFETCH(bool, onJobThread);
+        StoreDir dir;
+        QVERIFY(writeFixture(ConfigIniPath(), kUnmarked));
+        // A lock file as QLockFile writes it for this process, which holds no flock on it.
+        const QString named = dir.path() + "/named.lock";
+        QByteArray ours;
+        {
+            QLockFile made(dir.path() + "/made.lock");
+            QVERIFY(made.tryLock(0));
+            ours = fileBytes(dir.path() + "/made.lock");
+        }
+        QVERIFY(writeFixture(named, ours));
+        // The names the next copies take: the count of the next temporary name of this process.
+        StagedFile probe(ConfigIniPath());
+        QVERIFY(probe.write(QByteArray()));
+        const QString probeName = QFileInfo(probe.writtenPath()).fileName();
+        const quint32 next = probeName.section('.', 3, 3).chopped(1).toUInt() + 1;
+        QVERIFY(probeName == StagedTempName(::getpid(), next - 1));
+        QStringList links;
+        for (quint32 n = next; n < next + 20; ++n) {
+            links << GetConfigDir() + '/' + StagedTempName(::getpid(), n) + ".lock";
+            QVERIFY(::symlink(QFile::encodeName(named).constData(), QFile::encodeName(links.last()).constData()) == 0);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        bool saved = false;
+        if (onJobThread)
+            std::thread([&] { saved = SetGColorID(3); }).join();
+        else
+            saved = SetGColorID(3);
+        const qint64 tookMs = timer.elapsed();
+        // Sound: a few ms; the wait on one such lock: 30 s.
+        QVERIFY2(tookMs < 5000, qPrintable(QString("took %1 ms").arg(tookMs)));
+        QVERIFY(saved);
+        QCOMPARE(fileBytes(ConfigIniPath()), QByteArray("[Config]\nCount=5\nDiff=0\nGColorID=3\n"));
+        for (const QString &link : qAsConst(links))
+            QVERIFY2(lies(link), qPrintable(link));
+    }
 };
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], kHoldArgument) == 0)
-        return holdLock(QString::fromLocal8Bit(argv[2]));
+        return HoldLock(QString::fromLocal8Bit(argv[2]));
     StoreLocksTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -31,7 +31,7 @@ private slots:
             paths << dir.path() + QString("/image%1.png").arg(i);
             QVERIFY(filled(40 + 30 * i, 20 + i, colors[i % 4]).save(paths.last()));
         }
-        PreloadSkinImages(dir.path());
+        PreloadSkinImages(paths);
         // In an order of their own, one of them twice, while the workers decode.
         for (int i : {11, 0, 5, 5, 3, 1, 2, 4, 6, 7, 8, 9, 10}) {
             const QPixmap pixmap = SkinPixmap(paths[i]);

@@ -1,0 +1,33 @@
+#pragma once
+// Another process holding a file's lock (a QLockFile, as QSettings and the store take it): the
+// test executable run again with kHoldArgument, which its main() hands to HoldLock.
+
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QProcess>
+
+#include <cstdio>
+
+inline constexpr char kHoldArgument[] = "--hold-lock";
+
+// The other process: holds the lock until its input closes, or it is killed.
+inline int HoldLock(const QString &path)
+{
+    QLockFile lock(path);
+    if (!lock.tryLock(0))
+        return 1;
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    char c;
+    while (std::fread(&c, 1, 1, stdin) == 1) {
+    }
+    return 0;
+}
+
+// Starts `holder` as that process for the lock at `path`: true once it holds it. Closing its
+// input ends it.
+inline bool StartLockHolder(QProcess &holder, const QString &path)
+{
+    holder.start(QCoreApplication::applicationFilePath(), {kHoldArgument, path});
+    return holder.waitForReadyRead(30000) && holder.readLine() == "held\n";
+}
