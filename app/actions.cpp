@@ -54,7 +54,7 @@ int VarnelWidget::runWriteJob(bool sendAll)
         m_pendingWrites.drop(kUnsentMarkWrite);  // the mouse holds every section now
     // A save that failed sent nothing; the edits stay in the window for the next try.
     if (accepted == 1 && result == kJobSaveFailed)
-        showMessage(2, QObject::tr("The file could not be written. The mouse was not changed."));
+        showMessage(2, WriteFailureText() + ' ' + QObject::tr("The mouse was not changed."));
     else if (accepted == 1 && result != kJobDone)
         showMessage(1, result == kJobAsleep ? QObject::tr("Mouse is sleeping or not connected.")
                                             : QObject::tr("Send data failed, please try again."));

@@ -24,8 +24,8 @@
         <translation>Mouse is sleeping or not connected.</translation>
     </message>
     <message>
-        <source>The file could not be written. The mouse was not changed.</source>
-        <translation>The file could not be written. The mouse was not changed.</translation>
+        <source>The mouse was not changed.</source>
+        <translation>The mouse was not changed.</translation>
     </message>
     <message>
         <source>Send data failed, please try again.</source>

@@ -24,8 +24,8 @@
         <translation>La souris est en veille ou non connectée.</translation>
     </message>
     <message>
-        <source>The file could not be written. The mouse was not changed.</source>
-        <translation>Le fichier n'a pas pu être écrit. La souris n'a pas été modifiée.</translation>
+        <source>The mouse was not changed.</source>
+        <translation>La souris n'a pas été modifiée.</translation>
     </message>
     <message>
         <source>Send data failed, please try again.</source>

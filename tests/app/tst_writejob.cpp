@@ -237,14 +237,16 @@ private slots:
         QCOMPARE(SimReportRate(0), quint8(8));
     }
 
-    // A folder someone put at Config.ini's lock: the box says what is in the way, in the
-    // window's language, and the folder stays.
+    // A folder someone put at Config.ini's lock: the box says what is in the way and that the
+    // mouse was not changed, in the window's language, and the folder stays.
     void fileInTheWayNamed_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
-        QTest::newRow("English") << "en" << "The file could not be written: %1 is in the way.";
-        QTest::newRow("French") << "fr" << QString::fromUtf8("Le fichier n'a pas pu être écrit : %1 est dans le passage.");
+        QTest::newRow("English") << "en" << "The file could not be written: %1 is in the way. The mouse was not changed.";
+        QTest::newRow("French") << "fr"
+                                << QString::fromUtf8("Le fichier n'a pas pu être écrit : %1 est dans le passage. "
+                                                     "La souris n'a pas été modifiée.");
     }
     void fileInTheWayNamed()
     {
