@@ -42,6 +42,12 @@ bool EnsureSlotProfileFile(int slot)
     return FileExists(ProfileFilePath(name)) || WriteProfileFile(g_deviceConfig.profiles[slot], name) == kStoreOk;
 }
 
+void WriteDefaultProfileFile()
+{
+    if (CreateDefaultProfileFile() != kStoreOk)
+        qCWarning(lcApp) << "the default profile's file was not written (the store's warning says why); ADD tries again";
+}
+
 void ReadSlotProfile(ProfileRecord &record, const QString &name, int slot)
 {
     if (FileExists(ProfileFilePath(name)))
@@ -96,7 +102,8 @@ QString VarnelWidget::createProfileFile()
         if (isNameFree(name, m_profileList))
             break;
     }
-    // The start writes the default profile's file; one it could not write is tried again here.
+    // The start writes the default profile's file (WriteDefaultProfileFile); one it could not
+    // write is tried again here.
     const QString defaultFile = ProfileFilePath("DefaultProfile");
     if ((!FileExists(defaultFile) && CreateDefaultProfileFile() != kStoreOk)
         || !copyProfileFile(defaultFile, ProfileFilePath(name)))

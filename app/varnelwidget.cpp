@@ -18,7 +18,6 @@
 #include "keycodes.h"
 #include "pointerspeed.h"
 #include "profilefiles.h"
-#include "profileio.h"
 #include "scale.h"
 #include "sensordpi.h"
 #include "windowhelpers.h"
@@ -188,8 +187,7 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
     m_pSlotButton->setButtonText(m_pSlotActions[slot]->text());
     m_profileNameEdit->setText(g_deviceConfig.profileFiles[slot]);
 
-    if (CreateDefaultProfileFile() != kStoreOk)
-        qCWarning(lcApp) << "the default profile's file was not written (the store's warning says why); ADD tries again";
+    WriteDefaultProfileFile();
 
     const QIcon icon(AppDir() + "/skin/icon.ico");
     createActions();
