@@ -54,7 +54,7 @@ int VarnelWidget::runWriteJob(bool sendAll)
         m_pendingWrites.drop(kUnsentMarkWrite);  // the mouse holds every section now
     // A save that failed sent nothing; the edits stay in the window for the next try.
     if (accepted == 1 && result == kJobSaveFailed)
-        showWriteFailure();
+        showMessage(2, WriteFailureText() + ' ' + QObject::tr("The mouse was not changed."));
     else if (accepted == 1 && result != kJobDone)
         showMessage(1, result == kJobAsleep ? QObject::tr("Mouse is sleeping or not connected.")
                                             : QObject::tr("Send data failed, please try again."));
@@ -126,7 +126,11 @@ void VarnelWidget::exportProfile(const QString &path)
     const int slot = CurrentSlot();
     const QString name = g_deviceConfig.profileFiles[slot];
     const QString source = ProfileFilePath(name);
-    EnsureSlotProfileFile(slot);  // no job may have written it yet
+    // No job may have written the slot's file yet.
+    if (!EnsureSlotProfileFile(slot)) {
+        showWriteFailure();
+        return;
+    }
     // Onto its own file: the copy would replace the file by itself, after removing it.
     const QString sourceFile = QFileInfo(source).canonicalFilePath();
     if (!sourceFile.isEmpty() && QFileInfo(path).canonicalFilePath() == sourceFile)
@@ -182,7 +186,7 @@ void VarnelWidget::onProfileButtonClicked()
     } else if (button == m_pMinimizeButton) {
         showMinimized();
     } else if (button == m_pProfileButton) {
-        renameCurrentProfile(m_profileNameEdit->text());
+        slotProfileNameChange();
     } else if (button == m_pAddButton) {
         addProfile();
     } else if (button == m_pDeleteButton) {

@@ -232,7 +232,7 @@ void VarnelWidget::reloadAfterDeviceChange(bool layoutPass, bool selectFirstButt
     m_profileNameEdit->setText(g_deviceConfig.profileFiles[slot]);
     loadProfileList();
     rebuildProfileMenu();
-    CreateDefaultProfileFile();
+    WriteDefaultProfileFile();
     switchPage(0);
     if (selectFirstButton) {
         selectHotspot(0, 0);

@@ -42,6 +42,12 @@ bool EnsureSlotProfileFile(int slot)
     return FileExists(ProfileFilePath(name)) || WriteProfileFile(g_deviceConfig.profiles[slot], name) == kStoreOk;
 }
 
+void WriteDefaultProfileFile()
+{
+    if (CreateDefaultProfileFile() != kStoreOk)
+        qCWarning(lcApp) << "the default profile's file was not written (the store's warning says why); ADD tries again";
+}
+
 void ReadSlotProfile(ProfileRecord &record, const QString &name, int slot)
 {
     if (FileExists(ProfileFilePath(name)))
@@ -96,7 +102,11 @@ QString VarnelWidget::createProfileFile()
         if (isNameFree(name, m_profileList))
             break;
     }
-    if (!copyProfileFile(ProfileFilePath("DefaultProfile"), ProfileFilePath(name)))
+    // The start writes the default profile's file (WriteDefaultProfileFile); one it could not
+    // write is tried again here.
+    const QString defaultFile = ProfileFilePath("DefaultProfile");
+    if ((!FileExists(defaultFile) && CreateDefaultProfileFile() != kStoreOk)
+        || !copyProfileFile(defaultFile, ProfileFilePath(name)))
         return QString();
     m_profileList.append(name);
     if (!saveProfileFileList()) {
@@ -206,12 +216,19 @@ bool VarnelWidget::renameCurrentProfile(const QString &newName)
         showMessage(2, QObject::tr("Profile Exist!"));
         return false;
     }
-    const int slot = CurrentSlot();
-    const QString oldName = g_deviceConfig.profileFiles[slot];
-    if (FileExists(ProfileFilePath(oldName)) && !QFile::rename(ProfileFilePath(oldName), ProfileFilePath(newName))) {
+    if (!moveCurrentProfile(newName)) {
         showWriteFailure();
         return false;
     }
+    return true;
+}
+
+bool VarnelWidget::moveCurrentProfile(const QString &newName)
+{
+    const int slot = CurrentSlot();
+    const QString oldName = g_deviceConfig.profileFiles[slot];
+    if (FileExists(ProfileFilePath(oldName)) && !QFile::rename(ProfileFilePath(oldName), ProfileFilePath(newName)))
+        return false;
     const int pos = m_profileList.indexOf(oldName);
     if (pos >= 0)
         m_profileList[pos] = newName;
@@ -220,7 +237,6 @@ bool VarnelWidget::renameCurrentProfile(const QString &newName)
             m_profileList[pos] = oldName;
         if (FileExists(ProfileFilePath(newName)))
             QFile::rename(ProfileFilePath(newName), ProfileFilePath(oldName));
-        showWriteFailure();
         return false;
     }
     g_deviceConfig.profileFiles[slot] = newName;
@@ -235,19 +251,17 @@ void VarnelWidget::slotProfileNameChange()
     const QString oldName = g_deviceConfig.profileFiles[slot];
     if (isDefaultProfileName(oldName)) {
         showMessage(2, QObject::tr("The default Profile cannot be deleted or renamed."));
-        m_profileNameEdit->setText(oldName);
-        return;
-    }
-    if (renameCurrentProfile(m_profileNameEdit->text())) {
+    } else if (renameCurrentProfile(m_profileNameEdit->text())) {
         const DeviceConfig copy = g_deviceConfig;
         // Config.ini still names the old file: the rename goes back, so that no slot names a
-        // file that is gone.
+        // file that is gone. Refused too, the slot keeps the new name for the next save.
         if (!SaveProfileList(copy)) {
-            renameCurrentProfile(oldName);
-            m_profileNameEdit->setText(oldName);
+            moveCurrentProfile(oldName);
             showWriteFailure();
         }
     }
+    // Whatever was refused, the field shows the name of the slot's file.
+    m_profileNameEdit->setText(g_deviceConfig.profileFiles[slot]);
 }
 
 void VarnelWidget::onProfileMenuAction()

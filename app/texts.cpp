@@ -102,17 +102,23 @@ void VarnelWidget::updateTexts()
 
 void VarnelWidget::onLanguageChosen()
 {
-    bool loaded = false;
+    int chosen = -1;
     for (int i = 0; i < m_langCount; ++i) {
-        if (sender() != m_pLanguageActions[i])
-            continue;
-        m_langId = i;
-        loaded = m_pTranslator->load(AppDir() + "/lang/" + m_langFiles[i] + ".qm", QString(), QString(), QString());
-        g_langId = i;
+        if (sender() == m_pLanguageActions[i])
+            chosen = i;
     }
-    m_pLanguageButton->setButtonText(m_pLanguageActions[m_langId]->text());
-    if (!SetLangID(m_langId))
+    if (chosen < 0)
+        return;
+    // A choice LangConfig.ini does not keep is not shown: the next start would undo it.
+    if (!SetLangID(chosen)) {
         showWriteFailure();
+        return;
+    }
+    m_langId = chosen;
+    g_langId = chosen;
+    const bool loaded =
+        m_pTranslator->load(AppDir() + "/lang/" + m_langFiles[chosen] + ".qm", QString(), QString(), QString());
+    m_pLanguageButton->setButtonText(m_pLanguageActions[m_langId]->text());
     if (loaded) {
         loadQtTranslation(m_langId);
         QCoreApplication::installTranslator(m_pTranslator);

@@ -187,7 +187,7 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
     m_pSlotButton->setButtonText(m_pSlotActions[slot]->text());
     m_profileNameEdit->setText(g_deviceConfig.profileFiles[slot]);
 
-    CreateDefaultProfileFile();
+    WriteDefaultProfileFile();
 
     const QIcon icon(AppDir() + "/skin/icon.ico");
     createActions();

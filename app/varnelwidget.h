@@ -92,6 +92,9 @@ public:
     void copyProfile();
     void deleteProfile();
     bool renameCurrentProfile(const QString &newName);
+    // The current slot's profile file and list entry take the name, without a box; false with
+    // both as they were when refused.
+    bool moveCurrentProfile(const QString &newName);
 
     // --- write job and files; runWriteJob returns the job's result code
     int runWriteJob(bool sendAll);

@@ -25,5 +25,8 @@ bool DevicePairComplete(const DeviceEntry &row);
 // Reads the profile file of a name into a slot's record; without a file the record gets the
 // defaults of a new profile instead of the all-zero record of a missing file.
 void ReadSlotProfile(ProfileRecord &record, const QString &name, int slot);
+// Writes the default profile's file, which ADD copies; one not written is logged, and ADD
+// tries again.
+void WriteDefaultProfileFile();
 // Writes the slot's record to its profile file when no job has written that file yet.
 bool EnsureSlotProfileFile(int slot);

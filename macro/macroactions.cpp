@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QVector>
 
 namespace {
 
@@ -49,24 +50,38 @@ void renameInRecord(ProfileRecord &record, const QString &oldName, const QString
     }
 }
 
-void renameMacroReferences(const QString &oldName, const QString &newName)
+// A profile file as it was before a rename wrote it.
+struct ProfileFileBefore {
+    QString file;
+    ProfileRecord record;
+};
+
+// The profile files of the slots whose buttons run the macro take the new name; each one
+// written is added to `written` as it was. False when one was not written.
+bool renameInProfileFiles(const QString &oldName, const QString &newName, QVector<ProfileFileBefore> &written)
 {
-    bool unused = false;
-    for (ProfileRecord &record : g_deviceConfig.profiles)
-        renameInRecord(record, oldName, newName, unused);
-    for (ProfileRecord &record : g_loadedDeviceConfig.profiles)
-        renameInRecord(record, oldName, newName, unused);
     for (const QString &file : g_deviceConfig.profileFiles) {
         if (!FileExists(ProfileFilePath(file)))
             continue;
         ProfileRecord record;
         if (ReadProfileFile(record, file) != kStoreOk)
             continue;
+        const ProfileRecord before = record;
         bool changed = false;
         renameInRecord(record, oldName, newName, changed);
-        if (changed)
-            WriteProfileFile(record, file);
+        if (!changed)
+            continue;
+        if (WriteProfileFile(record, file) != kStoreOk)
+            return false;
+        written.append({file, before});
     }
+    return true;
+}
+
+void restoreProfileFiles(const QVector<ProfileFileBefore> &written)
+{
+    for (const ProfileFileBefore &before : written)
+        WriteProfileFile(before.record, before.file);
 }
 
 } // namespace
@@ -202,8 +217,7 @@ void MacroDialog::GunSet()
     const QString name = NumberedName(typed, hasMacroFile);
     if (refuseName(name))  // a numbered name can outgrow the limit
         return;
-    resetEditorFields(1);  // a gun file records its delays
-    m_pNameEdit->setText(name);
+    // The file first: a refused write leaves the editor on the macro it shows, whole.
     if (!dialog.saveGunFile(name)) {
         showWriteFailure();  // nothing registered
         return;
@@ -213,17 +227,13 @@ void MacroDialog::GunSet()
     LoadMacroFile();
 }
 
-// The editor as a new macro starts: no steps, no loop mode, the default delay and count.
-void MacroDialog::resetEditorFields(int delayType)
+// No steps, no loop mode, the default delay and count.
+MacroFile MacroDialog::newMacroFile()
 {
-    m_pRecordDelayCheck->setChecked(delayType == 1);
-    m_pDefaultDelayCheck->setChecked(false);
-    for (KestPushButton *loop : m_pLoopButtons)
-        loop->setButtonChecked(false);
-    m_delayType = delayType;
-    ClearStepTable();
-    m_pDefaultDelayEdit->setText("10");
-    m_pLoopCountEdit->setText("1");
+    MacroFile macro;
+    macro.defaultDelay = 10;
+    macro.loopTime = 1;
+    return macro;
 }
 
 void MacroDialog::NewMacro()
@@ -234,14 +244,17 @@ void MacroDialog::NewMacro()
     }
     const QStringList listed = ReadMacroList();
     const QString name = NewMacroName(takenByFileOrList(listed));
-    resetEditorFields(0);
-    QString path = name;
-    if (!SaveMacroFile(path)) {
+    // The file first: a refused write leaves the editor on the macro it shows, whole, so that
+    // a later SAVE keeps that macro's steps.
+    const MacroFile macro = newMacroFile();
+    if (WriteMacroFile(name, macro).isEmpty()) {
         showWriteFailure();
         return;
     }
     if (!AddMacroToList(name))
         return;
+    applyLoadedSettings(macro);
+    ClearStepTable();
     m_pNameEdit->setText(name);
     m_currentMacroName = name;
 }
@@ -252,20 +265,29 @@ void MacroDialog::RenameMacro()
     const QString oldName = currentListName();
     if (typed == oldName)
         return;
+    // A name longer than the field is shown cut: unedited, it is no name the user typed.
+    if (!m_pNameEdit->isModified() && typed == oldName.left(m_pNameEdit->maxLength()))
+        return;
     if (refuseName(typed))
         return;
     const QStringList listed = ReadMacroList();
     const QString newName = NumberedName(typed, takenByFileOrList(listed));
     if (refuseName(newName))  // a numbered name can outgrow the limit
         return;
+    // The profile files first, the macro's file next, the list last; a refused step takes the
+    // earlier ones back, so that no button, file or list entry names a macro that is gone.
+    QVector<ProfileFileBefore> written;
     const QString oldPath = MacroFilePath(oldName);
-    if (FileExists(oldPath) && !QFile::rename(oldPath, MacroFilePath(newName))) {
-        showWriteFailure();
-        return;
-    }
-    if (listed.contains(oldName) && RenameInMacroList(oldName, newName) < 0) {
-        if (FileExists(MacroFilePath(newName)))
+    bool done = renameInProfileFiles(oldName, newName, written);
+    const bool moved = done && FileExists(oldPath) && QFile::rename(oldPath, MacroFilePath(newName));
+    done = done && (moved || !FileExists(oldPath));
+    if (done && listed.contains(oldName))
+        done = RenameInMacroList(oldName, newName) >= 0;
+    if (!done) {
+        if (moved)
             QFile::rename(MacroFilePath(newName), oldPath);
+        restoreProfileFiles(written);
+        m_pNameEdit->setText(oldName);
         showWriteFailure();
         return;
     }
@@ -275,7 +297,11 @@ void MacroDialog::RenameMacro()
         else
             item->setText(newName);
     }
-    renameMacroReferences(oldName, newName);
+    bool unused = false;
+    for (ProfileRecord &record : g_deviceConfig.profiles)
+        renameInRecord(record, oldName, newName, unused);
+    for (ProfileRecord &record : g_loadedDeviceConfig.profiles)
+        renameInRecord(record, oldName, newName, unused);
     m_pNameEdit->setText(newName);
     m_currentMacroName = newName;
 }

@@ -56,6 +56,7 @@ public:
     bool SaveCurrentMacro();
     void LoadMacroFile();
     // Each shows the write failure and returns false when Config.ini was not written.
+    // AddMacroToList takes a macro whose file was just made for it: refused, it removes the file.
     bool AddMacroToList(const QString &name);
     bool RemoveMacroFromList(const QString &name);
     void FillMacroList();
@@ -217,7 +218,8 @@ private:
     void showStoredDistance(int distance);
     // The step editor's typed numbers: a clamp logged and the value kept shown.
     void handOnStepFields();
-    void resetEditorFields(int delayType);
+    // What NEW writes and then shows.
+    static MacroFile newMacroFile();
     bool refuseName(const QString &name);
     void applyLoadedSettings(const MacroFile &macro);
 

@@ -7,6 +7,7 @@
 #include "myintvalidator.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -97,14 +98,15 @@ void MacroDialog::LoadMacroFile()
 
 bool MacroDialog::AddMacroToList(const QString &name)
 {
-    const bool added = AddToMacroList(name) >= 0;
-    if (added)
-        m_pList->addItem(name);
-    else
+    if (AddToMacroList(name) < 0) {
+        // Unlisted, the file would only block its name: "Macro Exist!" with no row to show.
+        QFile::remove(MacroFilePath(name));
         showWriteFailure();
-    if (m_pList->count() > 0)
-        m_pList->setCurrentRow(m_pList->count() - 1);
-    return added;
+        return false;
+    }
+    m_pList->addItem(name);
+    m_pList->setCurrentRow(m_pList->count() - 1);
+    return true;
 }
 
 bool MacroDialog::RemoveMacroFromList(const QString &name)

@@ -58,6 +58,7 @@ bool SetCurrentProductName(const QString &name);
 int CountMacros();
 int GetMouseSensor();
 int GetMouseLedMode();
+// Names the product in an existing file; a missing file is not made (false).
 bool SetMouseName(const QString &name, const QString &filePath);
 QString GetMouseName(const QString &filePath);
 int GetGColorID();

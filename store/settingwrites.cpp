@@ -103,7 +103,11 @@ bool SetCurrentProductName(const QString &name)
     return written;
 }
 
-bool SetMouseName(const QString &name, const QString &filePath) { return writeValue(filePath, "MouseName/Name", name); }
+bool SetMouseName(const QString &name, const QString &filePath)
+{
+    // A file of this one key would pass for a profile (an export's source whose write was refused).
+    return FileExists(filePath) && writeValue(filePath, "MouseName/Name", name);
+}
 
 bool SetGColorID(int index) { return writeValue(ConfigIniPath(), "Config/GColorID", index); }
 

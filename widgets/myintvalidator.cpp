@@ -33,6 +33,18 @@ FieldRange fieldRange(const QLineEdit *field)
     return range ? FieldRange{range->bottom(), range->top()} : FieldRange{};
 }
 
+// The number a field's text stands for, read as its validator reads it: a QIntValidator lets a
+// group separator of its locale through ("1,000", "1.000", "1 000"), which toInt() refuses.
+// 0 for a text that is no number.
+qint64 typedNumber(const QLineEdit *field)
+{
+    bool ok = false;
+    const qint64 value = field->text().toLongLong(&ok);
+    if (ok || !field->validator())
+        return value;
+    return field->validator()->locale().toLongLong(field->text());
+}
+
 } // namespace
 
 MyIntValidator::MyIntValidator(int bottom, int top, QObject *parent) : QIntValidator(bottom, top, parent) {}
@@ -46,16 +58,22 @@ QValidator::State MyIntValidator2::validate(QString &input, int &) const { retur
 int FieldNumber(const QLineEdit *field)
 {
     const FieldRange range = fieldRange(field);
-    return int(std::clamp(qint64(field->text().toInt()), range.low, range.high));
+    return int(std::clamp(typedNumber(field), range.low, range.high));
 }
 
 int FieldValue(QLineEdit *field, LogCategory category)
 {
     const FieldRange range = fieldRange(field);
-    const int value =
-        int(ClampLogged(field->text().toInt(), range.low, range.high, qPrintable(field->objectName()), category));
+    const QString typed = field->text();
+    const qint64 number = typedNumber(field);
+    // The log names the text as typed where it is not the plain number ("10,00"); an empty
+    // field stands for 0.
+    const QString what = typed.isEmpty() || typed == QString::number(number)
+                             ? field->objectName()
+                             : QString("%1 typed \"%2\"").arg(field->objectName(), typed);
+    const int value = int(ClampLogged(number, range.low, range.high, qPrintable(what), category));
     const QString shown = QString::number(value);
-    if (field->text() != shown) {
+    if (typed != shown) {
         const QSignalBlocker block(field);  // the value went on already
         field->setText(shown);
     }

@@ -15,12 +15,14 @@ class QLineEdit;
 
 // A field with a QIntValidator: its validator lets texts outside the range stand while they are
 // typed (empty, 0 in 1..255, 300 in a plain 1..255 one).
-// FieldNumber: what the text stands for while it is typed, the text as a decimal number (0 when
-// it is none) kept within the validator's range.
+// FieldNumber: what the text stands for while it is typed, the text as a decimal number, or as
+// the validator's locale writes one ("1,000"; 0 when it is none), kept within the validator's
+// range.
 int FieldNumber(const QLineEdit *field);
 // FieldValue: the number the field hands on (to a file, a row, the mouse). A clamp is logged in
-// `category` under the field's object name, and the field then shows the value kept, without a
-// textChanged: what the user sees is what went on.
+// `category` under the field's object name (with the text typed, where it is neither empty nor
+// the plain number), and the field then shows the value kept, without a textChanged: what the user sees
+// is what went on.
 int FieldValue(QLineEdit *field, LogCategory category);
 
 class MyIntValidator : public QIntValidator {

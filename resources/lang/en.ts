@@ -24,6 +24,10 @@
         <translation>Mouse is sleeping or not connected.</translation>
     </message>
     <message>
+        <source>The mouse was not changed.</source>
+        <translation>The mouse was not changed.</translation>
+    </message>
+    <message>
         <source>Send data failed, please try again.</source>
         <translation>Send data failed, please try again.</translation>
     </message>

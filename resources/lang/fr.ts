@@ -24,6 +24,10 @@
         <translation>La souris est en veille ou non connectée.</translation>
     </message>
     <message>
+        <source>The mouse was not changed.</source>
+        <translation>La souris n'a pas été modifiée.</translation>
+    </message>
+    <message>
         <source>Send data failed, please try again.</source>
         <translation>Échec de l'envoi des données, veuillez réessayer.</translation>
     </message>

@@ -3,11 +3,16 @@
 // buttons' font.
 #include "windowfixture.h"
 
+#include "../refusal.h"
+#include "../unprivileged.h"
+
 #include "filedialogs.h"
+#include "keycodes.h"
 #include "kestaction.h"
 #include "kestpushbutton.h"
 #include "macrodialog.h"
 #include "scale.h"
+#include "stagedfile.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -181,6 +186,53 @@ private slots:
         QCOMPARE(cancel, QString("Cancel"));
     }
 
+    // A language LangConfig.ini refuses (another program holds its lock, or it is read-only) is
+    // said once and not taken: the window stays in the language the next start shows; once the
+    // refusal is lifted, the choice is kept.
+    void refusedLanguageKeepsTheOldOne_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("locked") << int(Refusal::HeldLock);
+        QTest::newRow("read-only") << int(Refusal::ReadOnly);
+    }
+    void refusedLanguageKeepsTheOldOne()
+    {
+        QFETCH(int, kind);
+        if (kind == Refusal::ReadOnly)
+            RUN_ROW_AS_NOBODY_IF_ROOT();
+        WindowSession window(true, PrepareFrench);
+        const int french = g_langId;
+        const QString langConfig = window.install.path() + "/Configs/LangConfig.ini";
+        QByteArray before;
+        QVERIFY(ReadWholeFile(langConfig, before));
+        {
+            Refusal refusal(Refusal::Kind(kind), langConfig);
+            QVERIFY(refusal.isReady());
+            BoxWatcher watcher;
+            window->m_pLanguageActions[0]->trigger();
+            QVERIFY(refusal.lift());
+            QCOMPARE(watcher.texts, QStringList{"Le fichier n'a pas pu être écrit."});
+        }
+        QByteArray after;
+        QVERIFY(ReadWholeFile(langConfig, after));
+        QCOMPARE(after, before);
+        QCOMPARE(QObject::tr("Warning"), QString("Avertissement"));
+        QCOMPARE(window->m_pLanguageButton->buttonText(), window->m_pLanguageActions[french]->text());
+
+        // Quit and start again: the same language.
+        window.window.reset();
+        window.window = std::make_unique<VarnelWidget>();
+        window->m_bQuitWhenHidden = false;
+        QCOMPARE(g_langId, french);
+        QCOMPARE(QObject::tr("Warning"), QString("Avertissement"));
+
+        BoxWatcher watcher;
+        window->m_pLanguageActions[0]->trigger();
+        QCOMPARE(watcher.texts, QStringList());
+        QCOMPARE(QObject::tr("Warning"), QString("Warning"));
+        QCOMPARE(QSettings(langConfig, QSettings::IniFormat).value("Config/LangID").toInt(), 0);
+    }
+
     // The file dialogs' size: grown with the scale, kept within the screen.
     void sizeForScaleAndScreen_data()
     {
@@ -301,5 +353,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DesktopLookTest)
+QTEST_MAIN_HOLDING_LOCKS(DesktopLookTest)
 #include "tst_desktoplook.moc"

@@ -9,7 +9,10 @@
 #include "profileio.h"
 #include "stagedfile.h"
 #include "windowhelpers.h"
+#include "../refusal.h"
 #include "../store/sizelimit.h"
+#include "../store/storefixture.h"
+#include "../unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,8 @@
 
 class ProfilesTest : public QObject {
     Q_OBJECT
+
+    static constexpr int kFullDisk = -1;
 
     std::unique_ptr<WindowSession> m_session;
     VarnelWidget *m_window = nullptr;
@@ -74,6 +79,17 @@ private slots:
         QVERIFY(QFile::exists(ProfileFilePath("Profile 8")));
         QCOMPARE(storedList().last(), QString("Profile 8"));
         QCOMPARE(m_window->m_pProfileMenu->actions().last()->text(), QString("Profile 8"));
+    }
+
+    // ADD copies the default profile's file: one the start could not write is written then.
+    void addWritesTheDefaultProfileFileItLacks()
+    {
+        QVERIFY(QFile::remove(ProfileFilePath("DefaultProfile")));
+        BoxWatcher watcher;
+        m_window->addProfile();
+        QCOMPARE(watcher.texts, QStringList());
+        QVERIFY(QFile::exists(ProfileFilePath(slotName())));
+        QVERIFY(fileBytes(ProfileFilePath(slotName())).contains("[PROFILE]\n"));
     }
 
     // The profile list file refuses the change: the box, the list file as it was, and the
@@ -210,6 +226,26 @@ private slots:
         QVERIFY(storedList().contains(newName));
         QSettings config(ConfigIniPath(), QSettings::IniFormat);
         QCOMPARE(config.value(QString("Config/Profile%1").arg(g_deviceConfig.ProfileID + 1)).toString(), newName);
+    }
+
+    // Config.ini refuses the slot's new name and the profile list refuses the way back: the slot
+    // keeps the new name for the next save, said once, and the field shows it.
+    void renameWhoseWayBackIsRefused()
+    {
+        m_window->copyProfile();
+        const QString list = ProfileListIniPath();
+        const QString config = ConfigIniPath();
+        int listWrites = 0;  // on this thread only
+        SetSyncFailsForTesting(
+            [&](const QString &target) { return target == config || (target == list && ++listWrites > 1); });
+        BoxWatcher watcher;
+        renameByEnter("Renamed");
+        SetSyncFailsForTesting({});
+        QCOMPARE(watcher.texts, QStringList{"The file could not be written."});
+        QCOMPARE(slotName(), QString("Renamed"));
+        QCOMPARE(m_window->m_profileNameEdit->text(), QString("Renamed"));
+        QVERIFY(QFile::exists(ProfileFilePath("Renamed")));
+        QVERIFY(storedList().contains("Renamed"));
     }
 
     void defaultNameCannotBeRenamed()
@@ -404,10 +440,99 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Shared.prof"});
     }
 
+    // A profile write the user asked for, refused by another program holding the file's lock,
+    // by a read-only file or by a full disk: one box, the profile files and list as they were,
+    // nothing exported and the name field on the slot's name; once the refusal is lifted, the
+    // same action goes through whole.
+    void refusedUserWrite_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("kind");  // a Refusal::Kind, or kFullDisk
+        for (const char *action : {"export", "import", "rename"}) {
+            QTest::newRow(qPrintable(QString(action) + ", locked")) << action << int(Refusal::HeldLock);
+            QTest::newRow(qPrintable(QString(action) + ", read-only")) << action << int(Refusal::ReadOnly);
+        }
+        QTest::newRow("export, disk full") << "export" << kFullDisk;
+    }
+    void refusedUserWrite()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, kind);
+        if (kind == Refusal::ReadOnly)
+            RUN_ROW_AS_NOBODY_IF_ROOT();
+        // An export's source is the slot's profile, whose file no job has written yet on a fresh
+        // installation; a rename takes a profile of the user's own, a copy.
+        if (action != "export") {
+            BoxWatcher setup;
+            m_window->copyProfile();
+            QCOMPARE(setup.texts, QStringList());
+        }
+        const QString outside = m_session->install.path() + "/out";
+        QVERIFY(QDir().mkpath(outside));
+        const QString exported = outside + "/Exported.prof";
+        const QString imported = outside + "/Imported.prof";
+        QVERIFY(WriteProfileFile(g_deviceConfig.profiles[1], "Imported") == kStoreOk
+                && QFile::rename(ProfileFilePath("Imported"), imported));
+        QVERIFY(SetMouseName(GetCurrentProductName(), imported));
+        const QString source = ProfileFilePath(slotName());
+        const auto profileFiles = [] {
+            QMap<QString, QByteArray> files;
+            for (const QString &file : QDir(ProfileFolder()).entryList(QDir::Files))
+                files.insert(file, fileBytes(ProfileFolder() + file));
+            files.insert("list", fileBytes(ProfileListIniPath()));
+            return files;
+        };
+        const QMap<QString, QByteArray> before = profileFiles();
+        const auto act = [&] {
+            if (action == "export")
+                m_window->exportProfile(exported);
+            else if (action == "import")
+                m_window->importProfile(imported);
+            else
+                renameByEnter("Renamed");
+        };
+        const QString shown = slotName();
+        {
+            BoxWatcher watcher;
+            if (kind == kFullDisk) {
+                const FileSizeLimit full(1024);  // room for a few keys, not a profile
+                act();
+            } else {
+                Refusal refusal(Refusal::Kind(kind), action == "export" ? source : ProfileListIniPath());
+                QVERIFY(refusal.isReady());
+                act();
+                QVERIFY(refusal.lift());
+            }
+            QCOMPARE(watcher.texts, QStringList{"The file could not be written."});
+        }
+        QCOMPARE(profileFiles(), before);
+        QVERIFY(!QFile::exists(exported));
+        QCOMPARE(slotName(), shown);
+        QCOMPARE(m_window->m_profileNameEdit->text(), shown);
+
+        BoxWatcher watcher;
+        act();
+        QCOMPARE(watcher.texts, QStringList());
+        if (action == "export") {
+            // The whole profile, as the slot's file holds it once written.
+            QCOMPARE(fileBytes(exported), fileBytes(source));
+            QVERIFY(fileBytes(exported).contains("[PROFILE]\n"));
+            QCOMPARE(GetMouseName(exported), GetCurrentProductName());
+        } else {
+            const QString name = action == "import" ? "Imported" : "Renamed";
+            QCOMPARE(slotName(), name);
+            QCOMPARE(m_window->m_profileNameEdit->text(), name);
+            QVERIFY(QFile::exists(ProfileFilePath(name)));
+            QVERIFY(storedList().contains(name));
+        }
+    }
+
     void importOfOtherMouseRefused()
     {
         const QString path = m_session->install.path() + "/Other.prof";
-        SetMouseName("Another Mouse", path);
+        QVERIFY(WriteProfileFile(g_deviceConfig.profiles[0], "Other") == kStoreOk
+                && QFile::rename(ProfileFilePath("Other"), path));
+        QVERIFY(SetMouseName("Another Mouse", path));
         BoxWatcher watcher;
         m_window->importProfile(path);
         QCOMPARE(watcher.texts, QStringList{"The file is not match current mouse!"});
@@ -533,5 +658,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProfilesTest)
+QTEST_MAIN_HOLDING_LOCKS(ProfilesTest)
 #include "tst_profiles.moc"

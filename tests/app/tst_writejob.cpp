@@ -3,6 +3,9 @@
 // "Dongle Disconnect!" warning.
 #include "windowfixture.h"
 
+#include "../refusal.h"
+#include "../unprivileged.h"
+
 #include "batterythread.h"
 #include "buttonfunctions.h"
 #include "commands.h"
@@ -201,41 +204,63 @@ private slots:
         QCOMPARE(GetDiff(), 0);
     }
 
-    // A disk that refuses the files: the window says so, sends nothing and keeps the edit,
-    // which the next Apply sends once the disk takes writes again.
+    // A disk that refuses the files (a folder at Config.ini's name, a read-only Config.ini): the
+    // window says the mouse was not changed, sends nothing and keeps the edit, which the next
+    // Apply sends once the disk takes writes again.
+    void failedSaveReportedEditKept_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("a folder at its name") << false;
+        QTest::newRow("read-only") << true;
+    }
     void failedSaveReportedEditKept()
     {
+        QFETCH(bool, readOnly);
+        if (readOnly)
+            RUN_ROW_AS_NOBODY_IF_ROOT();
         startWindow();
         const quint8 rateBefore = SimReportRate(0);
         chooseReportRate("125 HZ");
         const QString config = ConfigIniPath();
-        QVERIFY(QFile::rename(config, config + ".aside"));
-        QVERIFY(QDir().mkdir(config));
+        std::unique_ptr<Refusal> refusal;
+        if (readOnly) {
+            refusal = std::make_unique<Refusal>(Refusal::ReadOnly, config);
+            QVERIFY(refusal->isReady());
+        } else {
+            QVERIFY(QFile::rename(config, config + ".aside"));
+            QVERIFY(QDir().mkdir(config));
+        }
         SimClearLog();
         {
             BoxWatcher watcher;
             apply();
-            QCOMPARE(watcher.texts, QStringList{"The file could not be written."});
+            QCOMPARE(watcher.texts, QStringList{"The file could not be written. The mouse was not changed."});
         }
         QVERIFY(!SimLogHasCommand(0x01));
         QCOMPARE(SimReportRate(0), rateBefore);
         QCOMPARE(g_deviceConfig.profiles[0].pollrate, quint8(8));
-        QVERIFY(QDir().rmdir(config));
-        QVERIFY(QFile::copy(config + ".aside", config));  // a new time stamp: QSettings reads it again
+        if (readOnly) {
+            QVERIFY(refusal->lift());
+        } else {
+            QVERIFY(QDir().rmdir(config));
+            QVERIFY(QFile::copy(config + ".aside", config));  // a new time stamp: QSettings reads it again
+        }
         BoxWatcher watcher;
         apply();
         QCOMPARE(watcher.texts, QStringList());
         QCOMPARE(SimReportRate(0), quint8(8));
     }
 
-    // A folder someone put at Config.ini's lock: the box says what is in the way, in the
-    // window's language, and the folder stays.
+    // A folder someone put at Config.ini's lock: the box says what is in the way and that the
+    // mouse was not changed, in the window's language, and the folder stays.
     void fileInTheWayNamed_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
-        QTest::newRow("English") << "en" << "The file could not be written: %1 is in the way.";
-        QTest::newRow("French") << "fr" << QString::fromUtf8("Le fichier n'a pas pu être écrit : %1 est dans le passage.");
+        QTest::newRow("English") << "en" << "The file could not be written: %1 is in the way. The mouse was not changed.";
+        QTest::newRow("French") << "fr"
+                                << QString::fromUtf8("Le fichier n'a pas pu être écrit : %1 est dans le passage. "
+                                                     "La souris n'a pas été modifiée.");
     }
     void fileInTheWayNamed()
     {

@@ -9,6 +9,8 @@
 #include "macrodialog.h"
 #include "macrofixture.h"
 #include "../debuglines.h"
+#include "../refusal.h"
+#include "../unprivileged.h"
 #include "profilefiles.h"
 #include "profileio.h"
 #include "scale.h"
@@ -127,6 +129,15 @@ void answerGunSet(const QString &name)
         gun->fileNameEdit->setText(name);
         QTest::mouseClick(gun->findChild<QToolButton *>("msgBoxYesBtn"), Qt::LeftButton);
     });
+}
+
+// Every file under folder with its bytes, by path below it.
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &file : filesUnder(folder))
+        files.insert(file, bytesOf(QDir(folder).filePath(file)));
+    return files;
 }
 
 // Every macro file's bytes, by file name.
@@ -1035,6 +1046,133 @@ private slots:
         QCOMPARE(dialog.m_pList->count(), 0);
     }
 
+    // A write the user asked for, refused by another program holding the file's lock or by a
+    // read-only file: one box, every file as it was (no file left for a list entry refused), and
+    // the editor still on the macro it showed, whole; once the refusal is lifted, SAVE keeps that
+    // macro's steps and the same action goes through.
+    void refusedWrite_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refused");  // "list" (Config.ini), "macro" (the new file), "profile"
+        QTest::addColumn<int>("kind");
+        const struct {
+            const char *action;
+            const char *refused;
+        } writes[] = {{"new", "macro"},    {"new", "list"},    {"gun set", "macro"}, {"gun set", "list"},
+                      {"import", "list"},  {"delete", "list"}, {"rename", "list"},   {"rename", "profile"}};
+        for (const auto &write : writes) {
+            for (int kind : {Refusal::HeldLock, Refusal::ReadOnly})
+                QTest::newRow(qPrintable(QString("%1, %2 %3").arg(write.action, write.refused,
+                                                                  kind == Refusal::HeldLock ? "locked" : "read-only")))
+                    << write.action << write.refused << kind;
+        }
+    }
+    void refusedWrite()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, refused);
+        QFETCH(int, kind);
+        if (kind == Refusal::ReadOnly)
+            RUN_ROW_AS_NOBODY_IF_ROOT();
+        MacroFixture fixture({}, {{"MACRO_LIST/0", "Copy Paste"}, {"MACRO_LIST/1", "Other"}});
+        writeMacro("Other", {{6, 0, 5}});
+        QVector<MacroStep> steps;
+        for (int i = 0; i < 15; ++i)
+            steps << MacroStep{kStepKeyPress, 0, quint8(4 + i)};
+        MacroFile copyPaste;
+        copyPaste.defaultDelay = 50;
+        copyPaste.loopTime = 1;
+        copyPaste.steps = steps;
+        QVERIFY(!WriteMacroFile("Copy Paste", copyPaste).isEmpty());
+        const QString written = fileRows("Copy Paste");
+        // A profile whose button runs the macro, as a rename finds it.
+        g_deviceConfig = DeviceConfig();
+        g_deviceConfig.profileFiles[0] = "Game";
+        ProfileRecord game;
+        game.buttonInfo[0].macroname = "Copy Paste";
+        QCOMPARE(WriteProfileFile(game, "Game"), kStoreOk);
+        QTemporaryDir outside;
+        const QString imported = outside.filePath("Imported.MSMACRO");
+        QVERIFY(QFile::copy(MacroFilePath("Copy Paste"), imported));
+        const QMap<QString, QByteArray> before = filesIn(fixture.path());
+
+        MacroDialog dialog(nullptr);
+        const auto act = [&] {
+            if (action == "new") {
+                click(dialog.m_pNewButton);
+            } else if (action == "gun set") {
+                answerGunSet("recoil");
+                click(dialog.m_pGunSetButton);
+            } else if (action == "import") {
+                dialog.importMacros({imported});
+            } else if (action == "delete") {
+                click(dialog.m_pDeleteMacroButton);
+            } else {
+                dialog.m_pNameEdit->setText("Renamed");
+                click(dialog.m_pRenameButton);
+            }
+        };
+        const QString newFile = action == "new" ? MacroFilePath("name_1") : MacroFilePath("recoil");
+        const QString file = refused == "list" ? ConfigIniPath() : refused == "macro" ? newFile : ProfileFilePath("Game");
+        {
+            Refusal refusal(Refusal::Kind(kind), file);
+            QVERIFY(refusal.isReady());
+            Boxes boxes;
+            act();
+            QCOMPARE(boxes.texts, QStringList{"The file could not be written."});
+            QCOMPARE(listRows(dialog), (QStringList{"Copy Paste", "Other"}));
+            QCOMPARE(dialog.currentListName(), QString("Copy Paste"));
+            QCOMPARE(dialog.m_pNameEdit->text(), QString("Copy Paste"));
+            QCOMPARE(dialog.stepCount(), 15);
+            QCOMPARE(dialog.m_pDefaultDelayEdit->text(), QString("50"));
+            QVERIFY(refusal.lift());
+        }
+        QCOMPARE(filesIn(fixture.path()), before);
+
+        Boxes boxes;
+        click(dialog.m_pSaveButton);
+        QCOMPARE(QSettings(MacroFilePath("Copy Paste"), QSettings::IniFormat).value("Setting/Count").toInt(), 15);
+        QCOMPARE(fileRows("Copy Paste"), written);
+        act();
+        QCOMPARE(boxes.texts, QStringList());
+        const QString added = action == "new" ? "name_1" : action == "gun set" ? "recoil" : "Imported";
+        if (action == "delete") {
+            QCOMPARE(listedInFile(), QStringList{"Other"});
+            QVERIFY(!QFile::exists(MacroFilePath("Copy Paste")));
+        } else if (action == "rename") {
+            QCOMPARE(listedInFile(), (QStringList{"Renamed", "Other"}));
+            QVERIFY(QFile::exists(MacroFilePath("Renamed")) && !QFile::exists(MacroFilePath("Copy Paste")));
+            ProfileRecord record;
+            QCOMPARE(ReadProfileFile(record, "Game"), kStoreOk);
+            QCOMPARE(record.buttonInfo[0].macroname, QString("Renamed"));
+        } else {
+            QCOMPARE(listedInFile(), (QStringList{"Copy Paste", "Other", added}));
+            QVERIFY(QFile::exists(MacroFilePath(added)));
+        }
+    }
+
+    // The name field holds 20 characters: a longer name (from GUN SET or IMPORT) shows cut, and
+    // CHANGE NAME pressed without typing keeps it; a name typed is taken.
+    void renameKeepsALongNameNotTyped()
+    {
+        const QString name = "Recoil pattern for the long rifle";
+        MacroFixture fixture({}, {{"MACRO_LIST/0", name}});
+        writeMacro(name, {{6, 0, 5}});
+        MacroDialog dialog(nullptr);
+        QCOMPARE(dialog.m_pNameEdit->text(), name.left(20));
+        Boxes boxes;
+        click(dialog.m_pRenameButton);
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(listedInFile(), QStringList{name});
+        QVERIFY(QFile::exists(MacroFilePath(name)));
+        dialog.m_pNameEdit->selectAll();
+        QTest::keyClicks(dialog.m_pNameEdit, name.left(20));
+        click(dialog.m_pRenameButton);
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(listedInFile(), QStringList{name.left(20)});
+        QCOMPARE(fileRows(name.left(20)), QString("6,0,5"));
+    }
+
     // A language or scale change restyles the table; unsaved steps stay.
     void restyleKeepsSteps()
     {
@@ -1177,5 +1315,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MacroDialogTest)
+QTEST_MAIN_HOLDING_LOCKS(MacroDialogTest)
 #include "tst_macrodialog.moc"

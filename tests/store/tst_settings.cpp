@@ -406,8 +406,12 @@ private slots:
     void mouseNameInChosenFile()
     {
         const QString file = m_dir->path() + "/saved.conf";
-        SetMouseName("Model Y", file);
+        QVERIFY(writeFixture(file, "[Other]\nKey=1\n"));
+        QVERIFY(SetMouseName("Model Y", file));
         QCOMPARE(GetMouseName(file), QString("Model Y"));
+        // A missing file is not made with this one key.
+        QVERIFY(!SetMouseName("Model Y", m_dir->path() + "/none.conf"));
+        QVERIFY(!QFile::exists(m_dir->path() + "/none.conf"));
         QCOMPARE(GetMouseName(m_dir->path() + "/none.conf"), QString());
     }
 

@@ -1,9 +1,13 @@
 // Both validators: empty and below-range text stays open, non-numbers are refused, above
-// the top is replaced by the top.
+// the top is replaced by the top. A field hands on the number typed, a group separator of its
+// validator's locale too.
 #include "myintvalidator.h"
+#include "../debuglines.h"
 
 #include <QLineEdit>
 #include <QtTest>
+
+Q_LOGGING_CATEGORY(lcFields, "test.fields")
 
 class TestKitValidators : public QObject {
     Q_OBJECT
@@ -53,6 +57,44 @@ private slots:
         edit.insert("99999");
         QCOMPARE(edit.text(), QString("120"));
         QVERIFY(edit.hasAcceptableInput());
+    }
+    // Plain Qt validators take a number with their locale's group separator: the field hands on
+    // that number, not 0 clamped to the bottom, and a clamp's log names the text typed.
+    void fieldHandsOnTheTypedNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("log");  // empty: none
+        QTest::newRow("C, comma") << "C" << "1,000" << 1000 << "";
+        QTest::newRow("en_US, comma") << "en_US" << "1,000" << 1000 << "";
+        QTest::newRow("de_DE, dot") << "de_DE" << "1.000" << 1000 << "";
+        QTest::newRow("fr_FR, space") << "fr_FR" << "1 000" << 1000 << "";
+        QTest::newRow("en_US, plain") << "en_US" << "2000" << 2000 << "";
+        QTest::newRow("en_US, below") << "en_US" << "5" << 10 << "delayEdit 5 out of range, clamped to 10";
+        QTest::newRow("en_US, misplaced comma")
+            << "en_US" << "10,00" << 10 << "delayEdit typed \"10,00\" 0 out of range, clamped to 10";
+    }
+    void fieldHandsOnTheTypedNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        QFETCH(QString, log);
+        QLineEdit field;
+        field.setObjectName("delayEdit");
+        auto *validator = new QIntValidator(10, 65535, &field);
+        validator->setLocale(QLocale(locale));
+        field.setValidator(validator);
+        field.insert(typed);
+        QCOMPARE(field.text(), typed);  // the validator let it through
+        QCOMPARE(FieldNumber(&field), value);
+        QLoggingCategory::setFilterRules("test.fields.debug=true");
+        DebugLines lines;
+        QCOMPARE(FieldValue(&field, lcFields), value);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(lines.take(), log.isEmpty() ? QStringList() : QStringList{"test.fields: " + log});
+        QCOMPARE(field.text(), QString::number(value));
     }
 };
 
