@@ -1,10 +1,11 @@
 #pragma once
 // A write refused for one row, as a user meets it: another process holding the file's lock (as
-// a QSettings writer of another program holds it; lockholder.h), or the file made read-only (a
-// file not there yet: its folder). A test of such rows has QTEST_MAIN_HOLDING_LOCKS for its
+// a QSettings writer of another program holds it; lockholder.h), the file made read-only (a
+// file not there yet: its folder), or its folder and the configuration folder read-only. A test of such rows has QTEST_MAIN_HOLDING_LOCKS for its
 // main(); read-only rows need RUN_ROW_AS_NOBODY_IF_ROOT.
 
 #include "lockholder.h"
+#include "settings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,7 +30,7 @@
 
 class Refusal {
 public:
-    enum Kind { HeldLock, ReadOnly };
+    enum Kind { HeldLock, ReadOnly, ReadOnlyFolders };
 
     // Refuses writes of `file` (the lock its writers take is the file's name with ".lock").
     Refusal(Kind kind, const QString &file) : m_kind(kind)
@@ -38,10 +39,18 @@ public:
             m_ready = StartLockHolder(m_holder, file + ".lock");
             return;
         }
-        m_path = QFileInfo::exists(file) ? file : QFileInfo(file).absolutePath();
-        m_permissions = QFile::permissions(m_path);
-        m_ready = QFile::setPermissions(m_path, QFileInfo(m_path).isDir() ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                                           : QFileDevice::ReadOwner);
+        if (kind == ReadOnlyFolders)
+            m_paths = QStringList{GetConfigDir(), QFileInfo(file).absolutePath()};
+        else
+            m_paths = QStringList{QFileInfo::exists(file) ? file : QFileInfo(file).absolutePath()};
+        m_paths.removeDuplicates();
+        m_ready = true;
+        for (const QString &path : m_paths) {
+            m_permissions << QFile::permissions(path);
+            m_ready = QFile::setPermissions(path, QFileInfo(path).isDir() ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                                          : QFileDevice::ReadOwner)
+                      && m_ready;
+        }
     }
     ~Refusal() { lift(); }
     Refusal(const Refusal &) = delete;
@@ -58,13 +67,16 @@ public:
             m_holder.closeWriteChannel();
             return m_holder.waitForFinished(60000);
         }
-        return QFile::setPermissions(m_path, m_permissions);
+        bool restored = true;
+        for (int i = 0; i < m_paths.size(); ++i)
+            restored = QFile::setPermissions(m_paths[i], m_permissions[i]) && restored;
+        return restored;
     }
 
 private:
     Kind m_kind;
     bool m_ready = false;
     QProcess m_holder;
-    QString m_path;  // made read-only
-    QFileDevice::Permissions m_permissions;
+    QStringList m_paths;  // made read-only
+    QList<QFileDevice::Permissions> m_permissions;  // theirs before
 };

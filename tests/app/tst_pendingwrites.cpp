@@ -2,8 +2,8 @@
 // mouse reports, product name) refused by a lock another process holds or by a read-only
 // folder: never boxed, logged once, and in the files once the refusal is lifted. A profile
 // switch the user asked for, refused: the box, and the window stays on what the files hold.
-// A lock's holder is this test run again (lockholder.h).
-#include "../lockholder.h"
+// A lock's holder is this test run again (refusal.h).
+#include "../refusal.h"
 #include "../unprivileged.h"
 #include "windowfixture.h"
 
@@ -14,42 +14,16 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 namespace {
 
-// A refusal of writes to `file` while it lives: its lock held by another process, or its
-// folder and Configs read-only.
-class Refusal {
-public:
-    Refusal(const QString &kind, const QString &file)
-    {
-        if (kind == "held lock") {
-            m_ready = StartLockHolder(m_holder, file + ".lock");
-            return;
-        }
-        m_folders = QStringList{GetConfigDir(), QFileInfo(file).absolutePath()};
-        m_ready = true;
-        for (const QString &folder : m_folders)
-            m_ready = ::chmod(QFile::encodeName(folder).constData(), 0555) == 0 && m_ready;
-    }
-    ~Refusal()
-    {
-        m_holder.closeWriteChannel();
-        m_holder.waitForFinished(30000);
-        for (const QString &folder : m_folders)
-            ::chmod(QFile::encodeName(folder).constData(), 0755);
-    }
-    bool isReady() const { return m_ready; }
-
-private:
-    QProcess m_holder;
-    QStringList m_folders;
-    bool m_ready = false;
-};
+// The rows' refusals by name: a lock another process holds, or the file's folder and Configs
+// read-only.
+Refusal::Kind refusalKind(const QString &name)
+{
+    return name == "held lock" ? Refusal::HeldLock : Refusal::ReadOnlyFolders;
+}
 
 // The window's warnings of values not kept, counted by what they name, while it lives.
 class NotKeptLog {
@@ -169,7 +143,7 @@ private slots:
         const bool atStart = write == "product name";
         WindowSession session(true, [&](const QString &) {
             if (atStart)
-                refused = std::make_unique<Refusal>(refusal, ConfigIniPath());
+                refused = std::make_unique<Refusal>(refusalKind(refusal), ConfigIniPath());
         });
         if (after == "replug") {
             SimUnplugReceiver();
@@ -179,7 +153,7 @@ private slots:
         if (after == "apply")
             apply(*session.window);  // the mouse holds the files: the next job sends only what changed
         if (!atStart)
-            refused = std::make_unique<Refusal>(refusal, fileOf(write));
+            refused = std::make_unique<Refusal>(refusalKind(refusal), fileOf(write));
         QVERIFY(refused->isReady());
         if (after == "replug")
             SimPlugReceiver();
@@ -228,7 +202,7 @@ private slots:
     void oneReportWaitsOnce()
     {
         WindowSession session;
-        Refusal refused("held lock", ConfigIniPath());
+        Refusal refused(Refusal::HeldLock, ConfigIniPath());
         QVERIFY(refused.isReady());
         BoxWatcher boxes;
         const int level = session->m_pBatteryBar->value() == 90 ? 50 : 90;
@@ -250,7 +224,7 @@ private slots:
         const QByteArray before = fileBytes(ConfigIniPath());
         const QString slotText = session->m_pSlotButton->buttonText();
         const int selected = SimSelectedProfile();
-        Refusal refused("held lock", ConfigIniPath());
+        Refusal refused(Refusal::HeldLock, ConfigIniPath());
         QVERIFY(refused.isReady());
         BoxWatcher boxes;
         QElapsedTimer taken;
@@ -272,15 +246,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    if (argc == 3 && qstrcmp(argv[1], kHoldArgument) == 0) {
-        QCoreApplication app(argc, argv);
-        return HoldLock(QString::fromLocal8Bit(argv[2]));
-    }
-    QApplication app(argc, argv);
-    PendingWritesTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN_HOLDING_LOCKS(PendingWritesTest)
 
 #include "tst_pendingwrites.moc"
