@@ -132,6 +132,21 @@ void VarnelWidget::slotRefreshProfile(quint8 profile)
     sendToOsd(QObject::tr("Profile") + QString::asprintf(" %d", profile + 1));
 }
 
+namespace {
+
+// The stage into its profile's file. A slot whose file no job has written yet gets its whole
+// file first; a name no slot holds any more (renamed since) has nothing left to keep.
+bool keepDpiStage(const QString &profileName, int stage)
+{
+    for (int slot = 0; slot < kProfileCount; ++slot) {
+        if (g_deviceConfig.profileFiles[slot] == profileName)
+            return EnsureSlotProfileFile(slot) && SaveProfileDpi(profileName, stage);
+    }
+    return true;
+}
+
+} // namespace
+
 void VarnelWidget::slotRefreshDPIStage(quint8 stage)
 {
     const int slot = CurrentSlot();
@@ -142,7 +157,7 @@ void VarnelWidget::slotRefreshDPIStage(quint8 stage)
         m_pDPIWindow->refreshStages(quint8(index));
     const QString profileName = g_deviceConfig.profileFiles[slot];
     m_pendingWrites.keep(DpiStageWrite(profileName), ProfileFilePath(profileName), QString::number(index),
-                         [profileName, index] { return SaveProfileDpi(profileName, index); });
+                         [profileName, index] { return keepDpiStage(profileName, index); });
     const int dpi = SensorValueToDpi(qint32(current.dpiInfo[index].x), GetMouseSensor());
     sendToOsd(QObject::tr("DPI") + QString::asprintf(" %d:%d", index + 1, dpi));
 }

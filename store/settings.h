@@ -36,7 +36,8 @@ bool FileExists(const QString &path);
 bool SetProfileID(int index);
 // ProfileID, Count and the slot names (made usable, as SaveConfig writes them) into Config.ini.
 bool SaveProfileList(const DeviceConfig &config);
-// PROFILE/dpi of the profile's file; false for a name that is no safe file name.
+// PROFILE/dpi of the profile's file; false for a name that is no safe file name, or a file
+// not there (the setter makes none).
 bool SaveProfileDpi(const QString &profileName, int stage);
 int GetLangID();
 bool SetLangID(int index);

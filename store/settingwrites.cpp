@@ -58,7 +58,9 @@ bool SaveProfileList(const DeviceConfig &config)
 
 bool SaveProfileDpi(const QString &profileName, int stage)
 {
-    return CheckProfileName(profileName) && writeValue(ProfileFilePath(profileName), "PROFILE/dpi", stage);
+    // A file of this one key would pass for a profile of defaults: the slot's whole file first.
+    return CheckProfileName(profileName) && FileExists(ProfileFilePath(profileName))
+           && writeValue(ProfileFilePath(profileName), "PROFILE/dpi", stage);
 }
 
 bool SetLangID(int index) { return writeValue(LangConfigIniPath(), "Config/LangID", index); }

@@ -1,6 +1,7 @@
 // Program settings against real INI files in a fresh application directory.
 #include "configio.h"
 #include "iniedit.h"
+#include "profilefiles.h"
 #include "profileio.h"
 #include "settings.h"
 #include "storefixture.h"
@@ -378,10 +379,14 @@ private slots:
 
     void profileDpiGoesToProfileFile()
     {
-        SaveProfileDpi("Game", 4);
+        // A missing file is not made with this one key: it would pass for a profile of defaults.
+        QVERIFY(!SaveProfileDpi("Game", 4));
+        QVERIFY(!QFile::exists(ProfileFilePath("Game")));
+        QVERIFY(writeFixture(ProfileFilePath("Game"), "[PROFILE]\ndpi=1\n"));
+        QVERIFY(SaveProfileDpi("Game", 4));
         QSettings prof(GetConfigDir() + "/Profile/Game.prof", QSettings::IniFormat);
         QCOMPARE(prof.value("PROFILE/dpi").toInt(), 4);
-        SaveProfileDpi("../Escaped", 2);
+        QVERIFY(!SaveProfileDpi("../Escaped", 2));
         QVERIFY(!QFileInfo::exists(GetConfigDir() + "/Escaped.prof"));
     }
 
