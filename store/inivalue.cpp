@@ -29,7 +29,7 @@ QColor IniColor(const QSettings &settings, const QString &key)
 {
     const QVariant value = settings.value(key);
     if (value.userType() == QMetaType::QColor) {
-        // Written back as QSettings stored it, to see the spec before the colour is used.
+        // Written back as QSettings stored it, to check its colour model byte before the colour is used.
         QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
         stream.setVersion(QDataStream::Qt_4_0);
