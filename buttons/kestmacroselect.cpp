@@ -11,6 +11,7 @@
 #include "scale.h"
 #include "settings.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -36,6 +37,35 @@ const ModeRow kModeRows[KestMacroSelect::kModes] = {
 void place(QWidget *widget, double s, int x, int y, int width, int height)
 {
     widget->setGeometry(scaled(x, s), scaled(y, s), scaled(width, s), scaled(height, s));
+}
+
+// What the style adds to an entry's text, on a menu of one empty entry: a long menu's own
+// hint counts its columns.
+int EntryMargins(const QMenu *menu)
+{
+    QMenu probe(menu->parentWidget());  // under the same style sheets
+    probe.setStyleSheet(menu->styleSheet());
+    probe.addAction(QString());
+    return probe.sizeHint().width();
+}
+
+// Qt places a menu by its size hint: an entry wider than the menu's width would push it
+// left of its button, as far as the screen's left edge. Each entry too wide is elided to the
+// minimum width, its whole name kept as its tool-tip.
+void ElideMenuNames(QMenu *menu)
+{
+    const int room = menu->minimumWidth() - EntryMargins(menu);
+    for (QAction *action : menu->actions()) {
+        // The font the menu draws in: the action's, with what it leaves unset from the menu's.
+        const QFontMetrics metrics(action->font().resolve(menu->font()));
+        const QString whole = action->text();
+        const QString shown = metrics.elidedText(whole, Qt::ElideRight, room, Qt::TextShowMnemonic);
+        if (shown == whole)
+            continue;
+        action->setToolTip(whole);
+        action->setText(shown);
+    }
+    menu->setToolTipsVisible(true);
 }
 
 } // namespace
@@ -128,13 +158,16 @@ void KestMacroSelect::setupUi(const QString &caption, const QString &name, int l
             continue;
         auto *action = new KestAction(m_pMacroMenu);
         action->setText(names.at(slot));
+        action->setData(names.at(slot));  // the text may be elided
         m_pActions[slot] = action;
         m_pMacroMenu->addAction(action);
         connect(action, &QAction::triggered, this, &KestMacroSelect::onMacroChosen);
     }
     m_pChooser->setMenu(m_pMacroMenu);
-    m_pMacroMenu->setFixedWidth(scaled(150, s));
+    // Wider only by its columns, when the list is taller than the screen.
+    m_pMacroMenu->setMinimumWidth(scaled(150, s));
     m_pMacroMenu->setStyleSheet(BuildMenuStyleSheet(menuPalette));
+    ElideMenuNames(m_pMacroMenu);
 }
 
 void KestMacroSelect::buildLayout()
@@ -164,7 +197,7 @@ void KestMacroSelect::onMacroChosen()
 {
     for (KestAction *action : m_pActions) {
         if (action && action == sender()) {
-            macroName = action->text();
+            macroName = action->data().toString();
             m_pChooser->setButtonText(macroName);
         }
     }

@@ -7,8 +7,10 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 class MacroSelectTest : public QObject
@@ -41,6 +43,37 @@ class MacroSelectTest : public QObject
             texts << action->text();
         return texts;
     }
+    // Where the list opened, and the tool-tip its entry shows on hover (empty: none).
+    struct Opened {
+        QRect geometry;
+        QString toolTip;
+    };
+    // Opens the list with a click on its combo, hovers entry and clicks it.
+    Opened chooseFromMenu(QAction *entry)
+    {
+        QMenu *menu = chooser()->menu();
+        Opened opened;
+        QTimer::singleShot(0, menu, [menu, entry, &opened] {
+            opened.geometry = menu->geometry();
+            const QPoint at = menu->actionGeometry(entry).center();
+            QHelpEvent hover(QEvent::ToolTip, at, menu->mapToGlobal(at));
+            QCoreApplication::sendEvent(menu, &hover);
+            if (QToolTip::isVisible())
+                opened.toolTip = QToolTip::text();
+            QToolTip::hideText();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        });
+        QTest::mouseClick(chooser(), Qt::LeftButton);
+        return opened;
+    }
+    QRect screenArea() { return chooser()->screen()->availableGeometry(); }
+    static QVariantMap fullList()
+    {
+        QVariantMap config;
+        for (int slot = 0; slot <= 50; ++slot)
+            config.insert(QString("MACRO_LIST/%1").arg(slot), QString("m%1").arg(slot));
+        return config;
+    }
     void clickYes()
     {
         QTest::mouseClick(m_dialog->findChild<QToolButton *>("msgBoxYesBtn"), Qt::LeftButton);
@@ -62,27 +95,62 @@ private slots:
         open({{"MACRO_LIST/0", ""}, {"MACRO_LIST/3", "A"}}, QString(), 1, 0);
         QVERIFY(!m_dialog->parentWidget());
         QCOMPARE(menuTexts(), QStringList{"A"});
-        QMenu *menu = chooser()->menu();
-        QAction *entry = menu->actions().first();
-        QTimer::singleShot(0, menu, [menu, entry] {
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        });
-        QTest::mouseClick(chooser(), Qt::LeftButton);
+        chooseFromMenu(chooser()->menu()->actions().first());
         QCOMPARE(chooser()->buttonText(), QString("A"));
         clickYes();
         QCOMPARE(m_dialog->macroName, QString("A"));
     }
 
+    // Names up to the 200 characters an import takes: the list opens under its combo, as wide
+    // as ever, each entry fits (a cut one shows its whole name as tool-tip), and the entry
+    // chosen gives the whole name.
+    void listUnderCombo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QString("Copy Paste") << false;
+        QTest::newRow("21 characters") << QString("Copy Paste Copy Paste") << true;
+        QTest::newRow("100 characters") << QString("Long macro name ").repeated(7).left(100) << true;
+        QTest::newRow("200 characters") << QString("Long macro name ").repeated(13).left(200) << true;
+    }
+
+    void listUnderCombo()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        open({{"MACRO_LIST/0", "A"}, {"MACRO_LIST/1", name}}, "A", 1, 0);
+        QMenu *menu = chooser()->menu();
+        const Opened opened = chooseFromMenu(menu->actions().last());
+        QCOMPARE(opened.geometry.topLeft(), chooser()->mapToGlobal(QPoint(0, chooser()->height())));
+        QVERIFY(screenArea().contains(opened.geometry));
+        QCOMPARE(opened.geometry.width(), menu->minimumWidth());  // as wide as with short names
+        QVERIFY2(menu->sizeHint().width() <= opened.geometry.width(),
+                 qPrintable(QString("an entry needs %1 px").arg(menu->sizeHint().width())));
+        QCOMPARE(opened.toolTip, cut ? name : QString());
+        QCOMPARE(chooser()->buttonText(), name);
+        clickYes();
+        QCOMPARE(m_dialog->macroName, name);
+    }
+
+    // Fifty entries are taller than the test screen: the list shows them in columns, each
+    // one within the list and the screen.
+    void lastOfFiftyReachable()
+    {
+        open(fullList(), "m7", 1, 0);
+        QMenu *menu = chooser()->menu();
+        QAction *last = menu->actions().last();
+        const QRect opened = chooseFromMenu(last).geometry;
+        QVERIFY(screenArea().contains(opened));
+        QVERIFY(QRect(QPoint(), opened.size()).contains(menu->actionGeometry(last)));
+        QCOMPARE(chooser()->buttonText(), QString("m49"));
+    }
+
     void fiftySlotsAndNoMore()
     {
-        QVariantMap config;
         QStringList names;
-        for (int slot = 0; slot <= 50; ++slot) {
-            config.insert(QString("MACRO_LIST/%1").arg(slot), QString("m%1").arg(slot));
-            if (slot < 50)
-                names << QString("m%1").arg(slot);
-        }
-        open(config, "m7", 1, 0);
+        for (int slot = 0; slot < 50; ++slot)
+            names << QString("m%1").arg(slot);
+        open(fullList(), "m7", 1, 0);
         QCOMPARE(menuTexts(), names);
         QCOMPARE(chooser()->buttonText(), QString("m7"));
         clickYes();
