@@ -62,7 +62,7 @@ QList<int> collectionKinds(const Connection &c, const QByteArray &path, bool arr
 
 void VarnelWidget::keepProductName(const QString &name)
 {
-    m_pendingWrites.keep(kProductNameWrite, ConfigIniPath(), name, [name] { return SetCurrentProductName(name); });
+    m_pendingWrites.keep(kProductNameWrite, name, [name] { return SetCurrentProductName(name); });
 }
 
 bool DevicePairComplete(const DeviceEntry &row)

@@ -72,7 +72,7 @@ void VarnelWidget::slotRefreshBatteryStatus(quint8 charging, quint8 low, quint8 
 
     // Every report, not only a new level: the file may have refused the last one.
     const int level = BatteryLevelFromVoltage(low, high);
-    m_pendingWrites.keep(kBatteryLevelWrite, ConfigIniPath(), QString::number(level), [level] { return SetBattery(level); });
+    m_pendingWrites.keep(kBatteryLevelWrite, QString::number(level), [level] { return SetBattery(level); });
     const bool onCable = g_deviceTable.count > 0 && g_deviceTable.entries[0].foundD == 1;
     m_pBatteryBar->setValue(onCable ? 100 : level);
     m_pBatteryBar->setBarText(QString());
@@ -87,7 +87,7 @@ void VarnelWidget::slotRefreshWriteStatus(quint8 status)
 
 void VarnelWidget::keepUnsentMark()
 {
-    m_pendingWrites.keep(kUnsentMarkWrite, ConfigIniPath(), "1", [] { return SetDiff(1); });
+    m_pendingWrites.keep(kUnsentMarkWrite, "1", [] { return SetDiff(1); });
 }
 
 void VarnelWidget::slotRefreshStatus(quint8 profile, quint8 dpiStage, quint8 rate, quint8 mode)
@@ -125,8 +125,7 @@ void VarnelWidget::slotRefreshProfile(quint8 profile)
     switchProfile(profile, false);
     // The mouse runs it already: the file only keeps it for the next start.
     const int index = CurrentSlot();
-    m_pendingWrites.keep(kCurrentProfileWrite, ConfigIniPath(), QString::number(index),
-                         [index] { return SetProfileID(index); });
+    m_pendingWrites.keep(kCurrentProfileWrite, QString::number(index), [index] { return SetProfileID(index); });
     rebuildProfileMenu();
     ApplyPointerSpeed();
     sendToOsd(QObject::tr("Profile") + QString::asprintf(" %d", profile + 1));
@@ -134,15 +133,11 @@ void VarnelWidget::slotRefreshProfile(quint8 profile)
 
 namespace {
 
-// The stage into its profile's file. A slot whose file no job has written yet gets its whole
-// file first; a name no slot holds any more (renamed since) has nothing left to keep.
-bool keepDpiStage(const QString &profileName, int stage)
+// The stage into the file of the profile in `slot`, under the name it has when tried (a rename
+// meanwhile moved it). A slot whose file no job has written yet gets its whole file first.
+bool keepDpiStage(int slot, int stage)
 {
-    for (int slot = 0; slot < kProfileCount; ++slot) {
-        if (g_deviceConfig.profileFiles[slot] == profileName)
-            return EnsureSlotProfileFile(slot) && SaveProfileDpi(profileName, stage);
-    }
-    return true;
+    return EnsureSlotProfileFile(slot) && SaveProfileDpi(g_deviceConfig.profileFiles[slot], stage);
 }
 
 } // namespace
@@ -155,9 +150,7 @@ void VarnelWidget::slotRefreshDPIStage(quint8 stage)
     current.dpi = quint8(index);
     if (m_pDPIWindow)
         m_pDPIWindow->refreshStages(quint8(index));
-    const QString profileName = g_deviceConfig.profileFiles[slot];
-    m_pendingWrites.keep(DpiStageWrite(profileName), ProfileFilePath(profileName), QString::number(index),
-                         [profileName, index] { return keepDpiStage(profileName, index); });
+    m_pendingWrites.keep(DpiStageWrite(slot), QString::number(index), [slot, index] { return keepDpiStage(slot, index); });
     const int dpi = SensorValueToDpi(qint32(current.dpiInfo[index].x), GetMouseSensor());
     sendToOsd(QObject::tr("DPI") + QString::asprintf(" %d:%d", index + 1, dpi));
 }

@@ -7,9 +7,14 @@
 //             rounds, as a figure in milliseconds does not carry from one machine to the next;
 //   stall:    the longest gap between ticks of a 1 ms timer on the GUI thread while a full
 //             download (every section) runs behind the busy dialog;
-//   setter:   one setting written from the GUI thread (median and worst of several calls).
+//   setter:   one setting written from the GUI thread (median and worst of several calls);
+//   held lock: another process holds Config.ini's lock (as a QSettings writer holds it) for
+//             60 s while the mouse sends its battery and status reports at its own pace: the
+//             longest gap between ticks of a 1 ms timer on the GUI thread, the warnings logged
+//             and the values kept, and whether what was kept landed once the lock was let go.
 // Goals: the first start within 2 times the bare window's median, the sample device within
-// 2.5 times; no stall over 50 ms; a setter within 20 ms.
+// 2.5 times; no stall over 50 ms; a setter within 20 ms; beside the held lock, no stall over
+// 50 ms and one warning per value kept.
 #include "exposeprobe.h"
 #include "mousesim.h"
 #include "settings.h"
@@ -18,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -25,6 +31,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -33,6 +41,9 @@ constexpr int kStartupRuns = 7;
 constexpr int kStallGoalMs = 50;
 constexpr int kSetterGoalMs = 20;  // a setter runs on the GUI thread: its cost is a stall of the window
 constexpr int kReplyLatencyMs = 3;  // a mouse answers each report within a few ms
+constexpr int kLockHeldSeconds = 60;
+constexpr int kBatteryEveryMs = 1000;  // the mouse's own battery reports
+constexpr int kStatusEveryMs = 1500;  // and a button pressed on it now and then
 
 void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -215,14 +226,125 @@ int measureSetter(const char *self)
     return 0;
 }
 
+
+// The other process: holds `path`'s lock as a QSettings writer would, until its input closes.
+int holdLock(const char *path)
+{
+    QLockFile lock(QString::fromLocal8Bit(path));
+    if (!lock.tryLock(0))
+        return 1;
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    char c;
+    while (std::fread(&c, 1, 1, stdin) == 1) {
+    }
+    return 0;
+}
+
+// Warnings, and the values the window keeps that they name.
+struct WarningCount {
+    std::mutex mutex;
+    int warnings = 0;
+    std::set<QString> kept;
+};
+WarningCount g_warnings;
+
+void countWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    const std::lock_guard<std::mutex> guard(g_warnings.mutex);
+    ++g_warnings.warnings;
+    const int end = message.indexOf(" not written");
+    if (message.contains("kept, and tried again") && end > 0)
+        g_warnings.kept.insert(message.left(end).section(' ', 0, -2));  // the value's name, without the value
+}
+
+int measureHeldLock(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!copySample(QString::fromLocal8Bit(argv[0]), dir.path()))
+        install(dir.path());
+    SetAppDir(dir.path());
+    SimReset();
+    SimPlugReceiver();
+    QCoreApplication::sendPostedEvents();
+    SimSetReplyDelay(kReplyLatencyMs);
+    SimSetSpontaneousBattery(kBatteryEveryMs);
+    VarnelWidget window;
+    window.show();
+    qInstallMessageHandler(countWarnings);
+
+    QProcess holder;
+    holder.start(QString::fromLocal8Bit(argv[0]), {"--hold-lock", ConfigIniPath() + ".lock"});
+    if (!holder.waitForReadyRead(30000) || holder.readLine() != "held\n") {
+        qInstallMessageHandler(dropDebugLines);
+        std::printf("held lock: the other process could not take Config.ini's lock\n");
+        return 1;
+    }
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    // A profile and a DPI stage changed on the mouse: both kept in files.
+    int presses = 0;
+    QTimer buttons;
+    QObject::connect(&buttons, &QTimer::timeout, [&] {
+        ++presses;
+        SimSendStatus(quint8(presses % 2), quint8(presses % 3), 1, 0);
+    });
+    probe.start(1);
+    sinceTick.start();
+    buttons.start(kStatusEveryMs);
+    QTimer::singleShot(kLockHeldSeconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    probe.stop();
+    buttons.stop();
+    holder.closeWriteChannel();
+    holder.waitForFinished(30000);
+    int warnings = 0;
+    size_t kept = 0;
+    {
+        const std::lock_guard<std::mutex> guard(g_warnings.mutex);
+        warnings = g_warnings.warnings;
+        kept = g_warnings.kept.size();
+    }
+    // What was kept lands within the retry's second once the lock is free.
+    const int profile = presses % 2;
+    QElapsedTimer landing;
+    landing.start();
+    bool landed = false;
+    while (!landed && landing.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QSettings config(ConfigIniPath(), QSettings::IniFormat);
+        landed = config.value("Config/ProfileID").toInt() == profile;
+    }
+    qInstallMessageHandler(dropDebugLines);
+    std::printf("beside Config.ini's lock held %d s (a battery report every %d ms, %d status reports): longest GUI stall %lld ms "
+                "(goal <= %d ms) %s; %d warnings for %zu values kept (goal: one each) %s; kept profile %s %lld ms "
+                "after the lock was let go\n",
+                kLockHeldSeconds, kBatteryEveryMs, presses, longest, kStallGoalMs,
+                longest <= kStallGoalMs ? "met" : "missed", warnings, kept,
+                warnings == int(kept) && kept > 0 ? "met" : "missed", landed ? "landed" : "NOT landed", landing.elapsed());
+    return landed ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc > 2 && qstrcmp(argv[1], "--startup-child") == 0)
         return childStartup(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--hold-lock") == 0)
+        return holdLock(argv[2]);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     const int startup = measureStartup(argv[0]);
     const int stall = measureStall(argc, argv);
-    return startup | stall | measureSetter(argv[0]);
+    const int setter = measureSetter(argv[0]);
+    return startup | stall | setter | measureHeldLock(argc, argv);
 }

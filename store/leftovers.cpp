@@ -4,6 +4,7 @@
 #include "profilefiles.h"
 #include "settings.h"
 #include "stagedfile.h"
+#include "storelocks.h"
 #include "storelogging.h"
 #include "temporarynames.h"
 
@@ -15,10 +16,7 @@
 #include <QSysInfo>
 #include <QThread>
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,14 +28,8 @@ constexpr int kBeingTakenPauseMs = 100;
 
 std::function<void(const QString &)> g_secondLookHook;
 
-// A process that is gone, or an earlier one that had our id (the ids come round again). An id
-// past pid_t's range names no process: cut to pid_t it would name none or all of them.
-bool leftBehindBy(qint64 pid)
-{
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == qint64(::getpid()))
-        return true;
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
+// A process that is gone, or an earlier one that had our id (the ids come round again).
+bool leftBehindBy(qint64 pid) { return pid == qint64(::getpid()) || NoSuchProcess(pid); }
 
 // The files of ours that QSettings writes, as their paths are built; every product's list of
 // profiles, since a copy for another product may share the folder.
@@ -64,11 +56,14 @@ bool isRegularFile(const QByteArray &path)
 }
 
 // An empty lock nobody held at the first look, and the file it was then. Being taken, it is
-// held or holds its id an instant later; left behind, it is still empty and unheld.
+// held or holds its id an instant later; left behind, it is still empty and unheld. `pinned`
+// keeps that file's inode from being freed until the second look, so that a lock made anew at
+// the name meanwhile cannot get it again and pass for the same file.
 struct EmptyLock {
     QString path;
     dev_t device;
     ino_t inode;
+    int pinned;  // an O_PATH descriptor of it: no flock of ours, no read
 };
 
 // QLockFile takes the file's flock before it writes "<pid>\n<application>\n<host>\n" into it
@@ -97,7 +92,12 @@ bool removeIfStale(const QString &path, QList<EmptyLock> *emptyLocks, const Empt
     if (size < 0)
         return false;
     if (size == 0 && emptyLocks) {
-        emptyLocks->append(EmptyLock{path, opened.st_dev, opened.st_ino});
+        const int pinned = ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        if (pinned >= 0 && ::fstat(pinned, &info) == 0 && info.st_dev == opened.st_dev && info.st_ino == opened.st_ino)
+            emptyLocks->append(EmptyLock{path, opened.st_dev, opened.st_ino, pinned});
+        else if (pinned >= 0)
+            ::close(pinned);
         return false;
     }
     const QList<QByteArray> lines = QByteArray(text, int(size)).split('\n');
@@ -188,6 +188,7 @@ void RemoveStoreLeftovers()
         if (g_secondLookHook)
             g_secondLookHook(lock.path);
         removeIfStale(lock.path, nullptr, &lock);
+        ::close(lock.pinned);
     }
     for (const QString &folder : qAsConst(linkedFolders))
         sweepTemporaries(folder);

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,6 +49,9 @@ bool onGuiThread()
 
 int longestWaitMs()
 {
+    const StoreRetry *retry = StoreRetry::current();
+    if (retry && !retry->waits())
+        return 0;
     if (onGuiThread())
         return g_guiWriteDeadline.isForever() ? kGuiThreadWaitMs : int(g_guiWriteDeadline.remainingTime());
     const int testing = g_waitForTesting.load();
@@ -76,7 +80,7 @@ Holder holderOf(const QLockFile &lock, const QString &path)
     if (!lock.getLockInfo(&pid, &host, &application))
         return {QStringLiteral("it names no holder (empty or unreadable)")};
     Holder holder{QStringLiteral("held by process %1 (%2) on %3").arg(pid).arg(application, host)};
-    if (host == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) {
+    if (host == QSysInfo::machineHostName() && NoSuchProcess(pid)) {
         holder.staleForGood = ::access(QFile::encodeName(path).constData(), W_OK) != 0;
         holder.text += holder.staleForGood ? QStringLiteral(", which has ended: its lock cannot be removed")
                                            : QStringLiteral(", which has ended");
@@ -115,6 +119,12 @@ std::recursive_mutex &StoreWriteMutex()
 
 StoreWriteLock::StoreWriteLock()
 {
+    const StoreRetry *retry = StoreRetry::current();
+    if (retry && !retry->waits()) {
+        if (!(m_locked = StoreWriteMutex().try_lock()))
+            StoreRefusal() << "not written: another write of the program runs";
+        return;
+    }
     if (!onGuiThread()) {
         StoreWriteMutex().lock();
         m_locked = true;
@@ -128,7 +138,7 @@ StoreWriteLock::StoreWriteLock()
     while (!(m_locked = StoreWriteMutex().try_lock()) && !g_guiWriteDeadline.hasExpired())
         QThread::msleep(kRetryMs);
     if (!m_locked)
-        qCWarning(lcStore) << "not written: another write of the program still runs after" << kGuiThreadWaitMs << "ms";
+        StoreRefusal() << "not written: another write of the program still runs after" << kGuiThreadWaitMs << "ms";
 }
 
 StoreWriteLock::~StoreWriteLock()
@@ -146,7 +156,10 @@ SettingsFileLock::SettingsFileLock(const QString &file)
     // A QSettings writer holds its lock for one sync, and QLockFile's flock keeps a held lock
     // from being taken over at any age.
     m_lock.setStaleLockTime(kSettingsLockStaleMs);
-    setLockInTheWay(QString());
+    // What lies in the way is the user's to be told of; a retry of the program's own leaves it.
+    const bool forTheUser = !StoreRetry::current();
+    if (forTheUser)
+        setLockInTheWay(QString());
     const int waitMs = longestWaitMs();
     const QDeadlineTimer deadline(waitMs);
     // A free lock is taken directly; QLockFile, which also takes over a stale one, only when
@@ -154,22 +167,27 @@ SettingsFileLock::SettingsFileLock(const QString &file)
     while ((m_fd = takeFreeLock(m_path)) < 0 && !m_lock.tryLock(0)) {
         const int error = errno;  // of the lock file's making
         if (m_lock.error() != QLockFile::LockFailedError) {
-            qCWarning(lcStore) << "cannot lock" << m_path << ":" << strerror(error);
+            StoreRefusal() << "cannot lock" << m_path << ":" << strerror(error);
             return;
         }
         if (isNoLockFile(m_path)) {
-            qCWarning(lcStore) << "cannot lock" << m_path << ": it is a folder or a link, not a lock file";
-            setLockInTheWay(m_path);
+            StoreRefusal() << "cannot lock" << m_path << ": it is a folder or a link, not a lock file";
+            if (forTheUser)
+                setLockInTheWay(m_path);
             return;
         }
         const Holder holder = holderOf(m_lock, m_path);
         if (holder.staleForGood) {
-            qCWarning(lcStore) << "cannot lock" << m_path << ":" << qPrintable(holder.text);
+            StoreRefusal() << "cannot lock" << m_path << ":" << qPrintable(holder.text);
+            return;
+        }
+        if (waitMs == 0) {
+            StoreRefusal() << "cannot lock" << m_path << ": taken," << qPrintable(holder.text);
             return;
         }
         if (deadline.hasExpired()) {
-            qCWarning(lcStore) << "cannot lock" << m_path << ": still taken after" << waitMs << "ms,"
-                               << qPrintable(holder.text);
+            StoreRefusal() << "cannot lock" << m_path << ": still taken after" << waitMs << "ms,"
+                           << qPrintable(holder.text);
             return;
         }
         QThread::msleep(kRetryMs);
@@ -189,6 +207,14 @@ QString LockInTheWay()
 {
     const std::lock_guard<std::mutex> guard(g_inTheWayMutex);
     return g_inTheWay;
+}
+
+bool NoSuchProcess(qint64 pid)
+{
+    // Cut to pid_t, an id past its range would name another process, or all of them.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return true;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 void SetSettingsLockWaitForTesting(int offGuiThreadMs) { g_waitForTesting = offGuiThreadMs; }

@@ -13,7 +13,7 @@
 // read, changed and replaced by two threads of the program at once.
 std::recursive_mutex &StoreWriteMutex();
 
-// StoreWriteMutex held for one write. On the GUI thread the wait for it and for the file locks
+// StoreWriteMutex held for one write. Under a StoreRetry that does not wait, tried once. On the GUI thread the wait for it and for the file locks
 // taken under it together end after 1 s, so that the window never waits out a job's longer
 // wait for a file lock; on any other thread it waits until the mutex is free.
 class StoreWriteLock {
@@ -62,8 +62,11 @@ private:
 };
 
 // The lock name last refused because a folder or a link lies there, for the user's message;
-// empty once a later lock was tried.
+// empty once a later lock was tried. The program's own retries (StoreRetry) leave it alone.
 QString LockInTheWay();
+
+// Whether a lock's process id names no process of this host: gone, or an id no process can have.
+bool NoSuchProcess(qint64 pid);
 
 // ---- testing ----
 // The longest wait off the GUI thread, in milliseconds; 0 puts back the 10 s.

@@ -7,14 +7,29 @@
 #include "../unprivileged.h"
 #include "windowfixture.h"
 
+#include "commands.h"
+#include "configio.h"
 #include "kestaction.h"
+#include "kestdpiwindow.h"
+#include "kestprocessdialog.h"
 #include "kestprocessbar.h"
 #include "kestpushbutton.h"
 #include "profilefiles.h"
+#include "profileio.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QSysInfo>
 #include <QtTest>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,23 +40,60 @@ Refusal::Kind refusalKind(const QString &name)
     return name == "held lock" ? Refusal::HeldLock : Refusal::ReadOnlyFolders;
 }
 
-// The window's warnings of values not kept, counted by what they name, while it lives.
-class NotKeptLog {
+// What the program logged while it lives: every line, with its type and category. Debug lines
+// reach it only for the categories turned on (debugOf).
+class MessageLog {
 public:
-    NotKeptLog() { s_previous = qInstallMessageHandler(handler); }
-    ~NotKeptLog() { qInstallMessageHandler(s_previous); }
-    static int count(const QString &what) { return s_lines.filter(what + ' ').size(); }
-    static void clear() { s_lines.clear(); }
+    MessageLog() { s_previous = qInstallMessageHandler(handler); }
+    ~MessageLog()
+    {
+        qInstallMessageHandler(s_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static void debugOf(const QStringList &categories)
+    {
+        QLoggingCategory::setFilterRules(categories.join(".debug=true\n") + ".debug=true");
+    }
+    // Lines of `type` (and `category`, if given) that contain every text of `parts`.
+    static int count(QtMsgType type, const QStringList &parts, const QString &category = QString())
+    {
+        const std::lock_guard<std::mutex> guard(s_mutex);
+        return int(std::count_if(s_lines.cbegin(), s_lines.cend(), [&](const Line &line) {
+            return line.type == type && (category.isEmpty() || line.category == category)
+                   && std::all_of(parts.cbegin(), parts.cend(), [&](const QString &part) { return line.text.contains(part); });
+        }));
+    }
+    static int anyContaining(const QString &part)
+    {
+        const std::lock_guard<std::mutex> guard(s_mutex);
+        return int(std::count_if(s_lines.cbegin(), s_lines.cend(), [&](const Line &line) { return line.text.contains(part); }));
+    }
+    // The warnings of `what` kept: one per refusal.
+    static int notKept(const QString &what) { return count(QtWarningMsg, {what + ' ', "kept, and tried again"}); }
+    static void clear()
+    {
+        const std::lock_guard<std::mutex> guard(s_mutex);
+        s_lines.clear();
+    }
 
 private:
+    struct Line {
+        QtMsgType type;
+        QString category;
+        QString text;
+    };
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
-        if (type == QtWarningMsg && text.contains("kept, and tried again"))
-            s_lines << text;
-        s_previous(type, context, text);
+        {
+            const std::lock_guard<std::mutex> guard(s_mutex);
+            s_lines.push_back({type, QString::fromLatin1(context.category), text});
+        }
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_previous(type, context, text);
     }
     static inline QtMessageHandler s_previous = nullptr;
-    static inline QStringList s_lines;
+    static inline std::mutex s_mutex;
+    static inline std::vector<Line> s_lines;
 };
 
 QByteArray fileBytes(const QString &path)
@@ -53,6 +105,40 @@ QByteArray fileBytes(const QString &path)
 // Voltage raw values of two battery levels.
 constexpr int kLevel50 = 900;
 constexpr int kLevel90 = 1000;
+
+// A battery report of the other level than the bar shows; returns once the window handled it.
+// Each one tries what is kept.
+void reportOtherLevel(VarnelWidget &window)
+{
+    const int level = window.m_pBatteryBar->value() == 90 ? 50 : 90;
+    SimSetBattery(level == 90 ? kLevel90 : kLevel50, false);
+    SimSendBattery();
+    QTRY_COMPARE_WITH_TIMEOUT(window.m_pBatteryBar->value(), level, 10000);
+}
+
+// Stops the mouse's reports. Reads end in order on the battery thread: once two more have
+// ended, silent or not, the last report before the silence was handled.
+void silenceReports()
+{
+    SimSetFault(SimFault::Silence);
+    const int reads = SimReadCount();
+    QTRY_VERIFY_WITH_TIMEOUT(SimReadCount() >= reads + 2, 30000);
+    QCoreApplication::processEvents();
+}
+
+// A lock file as a process of this host writes it, naming a process that is gone.
+bool plantGoneProcessLock(const QString &path)
+{
+    QFile lock(path);
+    return lock.open(QIODevice::WriteOnly)
+           && lock.write("99999999\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n") > 0;
+}
+
+bool makeOld(const QString &path)
+{
+    const timespec times[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
 } // namespace
 
@@ -102,11 +188,11 @@ class PendingWritesTest : public QObject {
     }
     static QString logName(const QString &write)
     {
-        return write == "DPI stage" ? DpiStageWrite(g_deviceConfig.profileFiles[0]) : write;
+        return write == "DPI stage" ? DpiStageWrite(0) : write;
     }
 
 private slots:
-    void cleanup() { NotKeptLog::clear(); }
+    void cleanup() { MessageLog::clear(); }
 
     // Each write refused, reported again (the latest value wins), the refusal lifted, then
     // what follows: the files hold the latest value, no box came, and one warning was logged.
@@ -136,7 +222,7 @@ private slots:
         QFETCH(int, rounds);
         if (refusal == "read-only")
             RUN_ROW_AS_NOBODY_IF_ROOT();
-        NotKeptLog log;
+        MessageLog log;
         BoxWatcher boxes;  // first: the window's start may meet the refusal too
         std::unique_ptr<Refusal> refused;
         // The product name is written as the window starts, and when a link comes.
@@ -159,7 +245,7 @@ private slots:
             SimPlugReceiver();
         for (int round = 0; round < rounds; ++round) {
             report(write, round);
-            QTRY_COMPARE_WITH_TIMEOUT(NotKeptLog::count(logName(write)), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 10000);
             // The next report only once this one was handled.
             if (write == "DPI stage")
                 QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.profiles[0].dpi), 3 + round, 10000);
@@ -168,7 +254,7 @@ private slots:
             else if (write == "battery level")
                 QTRY_COMPARE_WITH_TIMEOUT(session->m_pBatteryBar->value(), round % 2 ? 90 : 50, 10000);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(NotKeptLog::count(logName(write)), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 10000);
         if (atStart) {
             // LOAD and ADD go by it meanwhile.
             QCOMPARE(GetCurrentProductName(), QString("Test Mouse"));
@@ -176,6 +262,8 @@ private slots:
         }
         const QString file = fileOf(write);
         QVERIFY(!fileBytes(file).contains(lineOf(write, qMax(rounds, 1))));
+        if (after == "timer" || after == "replug")
+            silenceReports();  // no report retries it: the timer has to
         refused.reset();
 
         if (after == "report") {
@@ -194,11 +282,205 @@ private slots:
         if (after != "apply")
             QTRY_VERIFY_WITH_TIMEOUT(fileBytes(file).contains(lineOf(write, qMax(rounds, 1))), 10000);
         QCOMPARE(boxes.texts, QStringList());
-        QCOMPARE(NotKeptLog::count(logName(write)), 1);
+        QCOMPARE(MessageLog::notKept(logName(write)), 1);
+    }
+
+    // Another program's lock in the way of the battery level, through reports and timer ticks:
+    // no try waits (a wait runs out as "still taken after"), one warning names the cause, and
+    // the store warns of nothing itself.
+    void retriesNeverWait_data()
+    {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::newRow("a lock held for a minute") << "held";
+        QTest::newRow("a folder at the lock's name") << "folder";
+        QTest::newRow("another user's lock of a process gone") << "unremovable";
+    }
+    void retriesNeverWait()
+    {
+        QFETCH(QString, inTheWay);
+        if (inTheWay == "unremovable")
+            RUN_ROW_AS_NOBODY_IF_ROOT();  // root would remove it
+        MessageLog log;
+        MessageLog::debugOf({"veskaro.app", "veskaro.store"});
+        WindowSession session;
+        const QString lock = ConfigIniPath() + ".lock";
+        std::unique_ptr<Refusal> held;
+        if (inTheWay == "held") {
+            held = std::make_unique<Refusal>(Refusal::HeldLock, ConfigIniPath());
+            QVERIFY(held->isReady() && makeOld(lock));
+        } else if (inTheWay == "folder") {
+            QVERIFY(QDir().mkpath(lock));
+        } else {
+            QVERIFY(plantGoneProcessLock(lock) && QFile::setPermissions(lock, QFileDevice::ReadOwner));
+        }
+        for (int round = 0; round < 4; ++round)
+            reportOtherLevel(*session.window);
+        // Then the timer alone.
+        silenceReports();
+        const QStringList retried{QString(kBatteryLevelWrite) + ' ', "still not written"};
+        const int byReports = MessageLog::count(QtDebugMsg, retried, "veskaro.app");
+        QVERIFY(byReports >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(MessageLog::count(QtDebugMsg, retried, "veskaro.app") > byReports, 10000);
+        QCOMPARE(MessageLog::anyContaining("still taken after"), 0);
+        QCOMPARE(MessageLog::notKept(kBatteryLevelWrite), 1);
+        QCOMPARE(MessageLog::count(QtWarningMsg, {kBatteryLevelWrite, lock}), 1);
+        QCOMPARE(MessageLog::count(QtWarningMsg, {}, "veskaro.store"), 0);
+        QVERIFY(!fileBytes(ConfigIniPath()).contains("Battery=" + QByteArray::number(session->m_pBatteryBar->value())));
+    }
+
+    // A value kept while its file was refused gives way to the user's newer one, which a job
+    // saved once the lock was let go during it: the next try does not put the old one back.
+    void keptGivesWayToAJobsSave_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("DPI stage, then Apply") << "DPI stage";
+        QTest::newRow("profile, then a configuration loaded") << "current profile";
+    }
+    void keptGivesWayToAJobsSave()
+    {
+        QFETCH(QString, write);
+        MessageLog log;
+        BoxWatcher boxes;
+        WindowSession session;
+        Refusal refused(Refusal::HeldLock, fileOf(write));
+        QVERIFY(refused.isReady());
+        report(write, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 10000);
+        // The lock is let go once the job waits for it.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (qobject_cast<KestProcessDialog *>(QApplication::activeModalWidget())) {
+                poll.stop();
+                refused.lift();
+            }
+        });
+        poll.start(5);
+        if (write == "DPI stage") {
+            session->m_pDPIWindow->MouseinSignal(1);
+            apply(*session.window);
+        } else {
+            DeviceConfig chosen = g_deviceConfig;
+            chosen.ProfileID = 0;
+            const QString conf = session.install.path() + "/chosen.conf";
+            QCOMPARE(SaveConfigV2(chosen, conf, GetCurrentProductName()), kStoreOk);
+            session->loadConfigFile(conf);
+        }
+        QVERIFY(!poll.isActive());
+        QCOMPARE(boxes.texts, QStringList());
+        reportOtherLevel(*session.window);
+        if (write == "DPI stage") {
+            QCOMPARE(int(g_deviceConfig.profiles[0].dpi), 1);
+            QVERIFY(fileBytes(fileOf(write)).contains("\ndpi=1\n"));
+        } else {
+            QCOMPARE(int(g_deviceConfig.ProfileID), 0);
+            QVERIFY(fileBytes(ConfigIniPath()).contains("\nProfileID=0\n"));
+        }
+    }
+
+    // A DPI stage kept for a profile renamed meanwhile lands in the renamed file.
+    void keptStageFollowsARename()
+    {
+        MessageLog log;
+        BoxWatcher boxes;
+        WindowSession session;
+        session->addProfile();  // a name the user may change
+        const QString before = g_deviceConfig.profileFiles[0];
+        Refusal refused(Refusal::HeldLock, ProfileFilePath(before));
+        QVERIFY(refused.isReady());
+        SimSendStatus(0, 3, g_deviceConfig.profiles[0].pollrate, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(DpiStageWrite(0)), 1, 10000);
+        session->m_profileNameEdit->setText("Renamed");
+        session->slotProfileNameChange();
+        QCOMPARE(g_deviceConfig.profileFiles[0], QString("Renamed"));
+        reportOtherLevel(*session.window);
+        QVERIFY(fileBytes(ProfileFilePath("Renamed")).contains("\ndpi=3\n"));
+        QVERIFY(!QFile::exists(ProfileFilePath(before)));
+        QCOMPARE(boxes.texts, QStringList());
+    }
+
+    // After the user's write was refused, a kept write is still tried: a fresh lock left by a
+    // process gone is taken over at once, as for any write.
+    void keptWriteTriedAfterARefusedSwitch()
+    {
+        MessageLog log;
+        WindowSession session;
+        {
+            Refusal refused(Refusal::HeldLock, ConfigIniPath());
+            QVERIFY(refused.isReady());
+            BoxWatcher boxes;
+            session->m_pSlotActions[2]->trigger();
+            QCOMPARE(boxes.texts, QStringList{"The file could not be written."});
+        }
+        MessageLog::clear();  // the battery thread's own reports met the lock too
+        QVERIFY(plantGoneProcessLock(ConfigIniPath() + ".lock"));
+        reportOtherLevel(*session.window);
+        QVERIFY(fileBytes(ConfigIniPath()).contains("Battery=" + QByteArray::number(session->m_pBatteryBar->value())));
+        QCOMPARE(MessageLog::notKept(kBatteryLevelWrite), 0);
+    }
+
+    // What lies in the way of a kept write's lock is not named in the box of the user's own
+    // write, refused for another cause.
+    void userBoxNamesOnlyItsOwnLock()
+    {
+        RUN_ROW_AS_NOBODY_IF_ROOT();
+        MessageLog log;
+        WindowSession session;
+        const QString inTheWay = ProfileFilePath(g_deviceConfig.profileFiles[0]) + ".lock";
+        QVERIFY(QDir().mkpath(inTheWay));
+        SimSendStatus(0, 3, g_deviceConfig.profiles[0].pollrate, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(DpiStageWrite(0)), 1, 10000);
+        Refusal refused(Refusal::ReadOnlyFolders, ConfigIniPath());
+        QVERIFY(refused.isReady());
+        BoxWatcher boxes;
+        session->m_pSlotActions[2]->trigger();
+        QCOMPARE(boxes.texts, QStringList{"The file could not be written."});
+    }
+
+    // While a job owns the files nothing kept is tried, a report's new value neither; it lands
+    // once the job is over.
+    void nothingTriedWhileAJobRuns()
+    {
+        MessageLog log;
+        MessageLog::debugOf({"veskaro.app"});
+        BoxWatcher boxes;
+        WindowSession session;
+        std::unique_ptr<Refusal> refused = std::make_unique<Refusal>(Refusal::HeldLock, ConfigIniPath());
+        QVERIFY(refused->isReady());
+        reportOtherLevel(*session.window);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 10000);
+        refused.reset();
+        const int level = session->m_pBatteryBar->value() == 90 ? 50 : 90;
+        const int raw = level == 90 ? kLevel90 : kLevel50;
+        // Any try of it would land, or be refused and logged.
+        const QString tried = QString(kBatteryLevelWrite) + ' ';
+        int linesBefore = -1;
+        int linesDuring = -1;
+        QByteArray duringJob;
+        SimHoldWritesOf(kCmdBeginEnd);  // the job waits at its start
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!qobject_cast<KestProcessDialog *>(QApplication::activeModalWidget()))
+                return;
+            poll.stop();
+            linesBefore = MessageLog::anyContaining(tried);
+            SimSetBattery(raw, false);  // the battery thread's next reports say the same
+            session->slotRefreshBatteryStatus(0, quint8(raw & 0xFF), quint8(raw >> 8));
+            linesDuring = MessageLog::anyContaining(tried) - linesBefore;
+            duringJob = fileBytes(ConfigIniPath());
+            SimHoldWritesOf(-1);
+        });
+        poll.start(5);
+        session->m_pDPIWindow->MouseinSignal(g_deviceConfig.profiles[0].dpi == 1 ? 2 : 1);  // something to send
+        apply(*session.window);
+        QVERIFY(!poll.isActive());
+        QCOMPARE(linesDuring, 0);
+        QVERIFY(!duringJob.contains("Battery=" + QByteArray::number(level)));
+        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(ConfigIniPath()).contains("Battery=" + QByteArray::number(level)), 10000);
+        QCOMPARE(boxes.texts, QStringList());
     }
 
     // One battery report that changes the level and asks for the unsent mark, while another
-    // process holds Config.ini's lock: the window waits once, not once per write.
+    // process holds Config.ini's lock: neither write waits for it.
     void oneReportWaitsOnce()
     {
         WindowSession session;

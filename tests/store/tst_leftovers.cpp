@@ -180,7 +180,7 @@ private slots:
     void emptyLockGoesUnlessTakenMeanwhile_data()
     {
         QTest::addColumn<int>("ageSeconds");
-        QTest::addColumn<QByteArray>("meanwhile");  // "flock", or the id then written
+        QTest::addColumn<QByteArray>("meanwhile");  // "flock", "anew", or the id then written
         QTest::addColumn<bool>("kept");
         QTest::newRow("just made, left so") << 0 << QByteArray() << false;
         QTest::newRow("an hour old, left so") << 3600 << QByteArray() << false;
@@ -188,6 +188,8 @@ private slots:
         QTest::newRow("just made, then locked") << 0 << QByteArray("flock") << true;
         QTest::newRow("just made, then a running process's id") << 0 << QByteArray("1\napp\n") << true;
         QTest::newRow("just made, then a gone process's id") << 0 << QByteArray::number(kGonePid) + "\napp\n" << false;
+        // Removed and made again, empty: the new file may have the old one's inode.
+        QTest::newRow("just made, then made anew") << 0 << QByteArray("anew") << true;
     }
     void emptyLockGoesUnlessTakenMeanwhile()
     {
@@ -208,7 +210,13 @@ private slots:
             ++looks;
             if (path != lock || meanwhile.isEmpty())
                 return;
-            holder = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+            const QByteArray name = QFile::encodeName(path);
+            if (meanwhile == "anew") {
+                ::unlink(name.constData());
+                holder = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                return;
+            }
+            holder = ::open(name.constData(), O_RDWR | O_CLOEXEC);
             if (meanwhile == "flock")
                 ::flock(holder, LOCK_EX | LOCK_NB);
             else

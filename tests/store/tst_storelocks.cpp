@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <atomic>
 #include <condition_variable>
@@ -29,7 +30,7 @@
 
 namespace {
 
-enum class AtName { Folder, DanglingLink, EmptyNew, EmptyOld, Held, HeldOld, Gone, GoneUnwritable, OtherHostOld };
+enum class AtName { Folder, DanglingLink, EmptyNew, EmptyOld, Held, HeldOld, Gone, GoneUnwritable, PastPidUnwritable, OtherHostOld };
 
 bool lies(const QString &path)
 {
@@ -94,6 +95,10 @@ private:
             return startHolder() && killHolder();
         case AtName::GoneUnwritable:
             return startHolder() && killHolder() && ::chmod(name.constData(), 0444) == 0;
+        case AtName::PastPidUnwritable:
+            // Cut to pid_t the id would be 1, a process that runs.
+            return writeFixture(m_path, "4294967297\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n")
+                   && ::chmod(name.constData(), 0444) == 0;
         case AtName::OtherHostOld:
             return writeFixture(m_path, "4242\nother-program\nanother-host\n") && makeOld(m_path);
         }
@@ -234,7 +239,7 @@ private slots:
         QFETCH(AtName, kind);
         QFETCH(bool, saved);
         QFETCH(bool, atOnce);
-        if (kind == AtName::GoneUnwritable)
+        if (kind == AtName::GoneUnwritable || kind == AtName::PastPidUnwritable)
             RUN_ROW_AS_NOBODY_IF_ROOT();  // root opens the lock to remove it
         PlantedLock lock(kind);
         QVERIFY(lock.isReady());
@@ -323,12 +328,13 @@ private slots:
         QTest::newRow("a dangling link, the unsent mark") << AtName::DanglingLink << mark;
         QTest::newRow("left by a process gone, not writable, the configuration") << AtName::GoneUnwritable << config;
         QTest::newRow("left by a process gone, not writable, the unsent mark") << AtName::GoneUnwritable << mark;
+        QTest::newRow("naming an id past pid_t, not writable") << AtName::PastPidUnwritable << config;
     }
     void jobSaveRefusedAtOnce()
     {
         QFETCH(AtName, kind);
         QFETCH(Save, save);
-        if (kind == AtName::GoneUnwritable)
+        if (kind == AtName::GoneUnwritable || kind == AtName::PastPidUnwritable)
             RUN_ROW_AS_NOBODY_IF_ROOT();  // root opens the lock to remove it
         PlantedLock lock(kind);
         QVERIFY(lock.isReady());
@@ -347,7 +353,8 @@ private slots:
         QVERIFY(!saved);
         QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
         QVERIFY(lies(lock.path()));
-        QCOMPARE(LockInTheWay(), kind == AtName::GoneUnwritable ? QString() : QFileInfo(lock.path()).absoluteFilePath());
+        const bool inTheWay = kind == AtName::Folder || kind == AtName::DanglingLink;
+        QCOMPARE(LockInTheWay(), inTheWay ? QFileInfo(lock.path()).absoluteFilePath() : QString());
     }
 
     // The window's write waits for the store's mutex, which a job holds for most of its 1 s,
