@@ -6,6 +6,7 @@
 #include "skinimages.h"
 
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
@@ -166,6 +167,9 @@ QSize KestPushButton::sizeHint() const
 void KestPushButton::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
+        // The open menu takes the pointer: no release or leave comes to undo the press.
+        if (QMenu *opened = menu())
+            connect(opened, &QMenu::aboutToHide, this, &KestPushButton::rest, Qt::UniqueConnection);
         if (m_bEnabled) {
             m_bChecked = !m_bChecked;
             if (m_stateImages.size() >= 3)
@@ -197,9 +201,14 @@ void KestPushButton::leaveEvent(QEvent *event)
     if (m_bReportLeave)
         emit OverSignal(this, false);
     m_bReportLeave = true;
+    rest();
+    QPushButton::leaveEvent(event);
+}
+
+void KestPushButton::rest()
+{
     if (m_bEnabled)
         setState(m_bCheckable && m_bChecked ? kStateHover : kStateNormal);
-    QPushButton::leaveEvent(event);
 }
 
 void KestPushButton::resizeEvent(QResizeEvent *event)

@@ -2,7 +2,7 @@
 // The program's one button: painted from skin images, one per state (0 normal, 1 hover or
 // checked, 2 pressed, 3 disabled), with its own text in the configured font, optional text
 // marks and an optional highlight in the user's theme colour. A drop-down keeps its text off
-// its arrow.
+// its arrow, and any button with a menu looks at rest again once the menu closes.
 
 #include <QColor>
 #include <QList>
@@ -72,6 +72,8 @@ protected:
 
 private:
     void setState(int index);
+    // The look with the pointer away: normal, or hover while checked and checkable.
+    void rest();
     // contentsRect() becomes the caption's room.
     void fitCaptionMargins();
     // The image of a state; indices beyond the list fall back to the first image.
