@@ -205,6 +205,7 @@ void KestGunsetDialog::setupUi()
     const QString bulletImage = AppDir() + "/skin/bulletsel.png";
     bulletsButton = new KestPushButton({bulletImage, bulletImage, bulletImage}, this, QString());
     bulletsButton->setObjectName("bulletsButton");
+    bulletsButton->setDropDownArrow(true);
     bulletsButton->setThemeHighlight(true);
     bulletsButton->setGeometry(scaled(120, s), scaled(74, s), scaled(70, s), scaled(20, s));
     bulletsMenu = new QMenu(this);

@@ -147,6 +147,7 @@ void KestMacroSelect::setupUi(const QString &caption, const QString &name, int l
     const QString chooserImage = AppDir() + "/skin/profilesel.png";
     m_pChooser = new KestPushButton({chooserImage, chooserImage, chooserImage}, this, QString());
     m_pChooser->setObjectName("macroChooser");
+    m_pChooser->setDropDownArrow(true);
     place(m_pChooser, s, 82, 66, 150, 24);
     m_pChooser->setButtonText(macroName);
 

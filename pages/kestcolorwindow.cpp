@@ -127,6 +127,7 @@ KestColorWindow::KestColorWindow(QWidget *parent, double scale) : QWidget(parent
     const QString rate = AppDir() + "/skin/rate.png";
     m_pEffectButton = new KestPushButton({rate, rate, rate}, this, QString());
     m_pEffectButton->setObjectName("effectButton");
+    m_pEffectButton->setDropDownArrow(true);
 
     m_pEffectMenu = new QMenu(this);
     m_pEffectMenu->setObjectName("effectMenu");

@@ -75,6 +75,7 @@ KestReportRate::KestReportRate(ProfileRecord *profile, QWidget *parent)
     const QString rateImage = AppDir() + "/skin/rate.png";
     m_pRateButton = new KestPushButton({rateImage, rateImage, rateImage}, this, QString());
     m_pRateButton->setObjectName("rateButton");
+    m_pRateButton->setDropDownArrow(true);
     m_pRateButton->setGeometry(ScaledRect(s, 20, 40, 152, 28));
     m_pRateButton->setMenu(m_pRateMenu);
     m_pRateButton->setButtonText(QString());

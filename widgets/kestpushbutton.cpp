@@ -6,8 +6,10 @@
 #include "skinimages.h"
 
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 
@@ -15,6 +17,7 @@ constexpr int kStateNormal = 0;
 constexpr int kStateHover = 1;
 constexpr int kStatePressed = 2;
 constexpr int kStateDisabled = 3;
+constexpr int kCaptionInset = 3;  // the caption keeps off the button's edges
 
 // The first image at 200/255 of its opacity, colours unchanged. A missing skin file stays
 // a null image: there is nothing to paint into.
@@ -53,7 +56,7 @@ KestPushButton::KestPushButton(const QStringList &imagePaths, QWidget *parent, c
         m_textColors[2] = QColor(0, 0, 0);
     }
     m_textColors[3] = QColor(100, 100, 100);
-    setContentsMargins(3, 0, 3, 0);  // the caption keeps off the button's edges
+    fitCaptionMargins();
 }
 
 QFont KestPushButton::captionFont() const
@@ -71,7 +74,28 @@ void KestPushButton::loadStateImages(const QStringList &imagePaths)
     for (const QString &path : imagePaths)
         m_stateImages.append(SkinPixmap(path));
     m_stateImages[0] = dimmed(m_stateImages[0]);
+    fitCaptionMargins();
     update();
+}
+
+void KestPushButton::setDropDownArrow(bool on)
+{
+    m_bDropDownArrow = on;
+    fitCaptionMargins();
+    update();
+}
+
+void KestPushButton::fitCaptionMargins()
+{
+    int arrow = 0;
+    if (m_bDropDownArrow) {
+        // The box is as wide as the image is tall, with its line one pixel more, and is
+        // stretched with the image; no image yet: a square box.
+        const QPixmap &image = stateImage(kStateNormal);
+        arrow = image.isNull() ? height() : qCeil(qreal(width()) * (image.height() + 1) / image.width());
+        arrow = qBound(0, arrow, width() - 2 * kCaptionInset);
+    }
+    setContentsMargins(kCaptionInset, 0, kCaptionInset + arrow, 0);
 }
 
 void KestPushButton::setButtonText(const QString &text)
@@ -143,6 +167,9 @@ QSize KestPushButton::sizeHint() const
 void KestPushButton::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
+        // The open menu takes the pointer: no release or leave comes to undo the press.
+        if (QMenu *opened = menu())
+            connect(opened, &QMenu::aboutToHide, this, &KestPushButton::rest, Qt::UniqueConnection);
         if (m_bEnabled) {
             m_bChecked = !m_bChecked;
             if (m_stateImages.size() >= 3)
@@ -174,9 +201,21 @@ void KestPushButton::leaveEvent(QEvent *event)
     if (m_bReportLeave)
         emit OverSignal(this, false);
     m_bReportLeave = true;
+    rest();
+    QPushButton::leaveEvent(event);
+}
+
+void KestPushButton::rest()
+{
     if (m_bEnabled)
         setState(m_bCheckable && m_bChecked ? kStateHover : kStateNormal);
-    QPushButton::leaveEvent(event);
+}
+
+void KestPushButton::resizeEvent(QResizeEvent *event)
+{
+    if (m_bDropDownArrow)
+        fitCaptionMargins();
+    QPushButton::resizeEvent(event);
 }
 
 void KestPushButton::paintEvent(QPaintEvent *)

@@ -1,7 +1,8 @@
 #pragma once
 // The program's one button: painted from skin images, one per state (0 normal, 1 hover or
 // checked, 2 pressed, 3 disabled), with its own text in the configured font, optional text
-// marks and an optional highlight in the user's theme colour.
+// marks and an optional highlight in the user's theme colour. A drop-down keeps its text off
+// its arrow, and any button with a menu looks at rest again once the menu closes.
 
 #include <QColor>
 #include <QList>
@@ -28,8 +29,13 @@ public:
     void setButtonText(const QString &text);
     QString buttonText() const { return m_text; }
     // The font the caption is painted in: the configured one, narrowed when the caption
-    // would not fit into contentsRect() (the button less 3 px at each side).
+    // would not fit into contentsRect() (the button less 3 px at each side, and less the
+    // arrow box of a drop-down).
     QFont captionFont() const;
+    // The state images are a drop-down's: they end in an arrow box as wide as the image is
+    // tall, behind a separator line. The caption is fitted and centred left of that line,
+    // wherever the image is stretched to.
+    void setDropDownArrow(bool on);
     void setThemeHighlight(bool on) { m_bThemeHighlight = on; }
     void setRoundHighlight(bool on) { m_bRoundHighlight = on; }
     void setVerticalText(bool on) { m_bVerticalText = on; }
@@ -62,9 +68,14 @@ protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setState(int index);
+    // The look with the pointer away: normal, or hover while checked and checkable.
+    void rest();
+    // contentsRect() becomes the caption's room.
+    void fitCaptionMargins();
     // The image of a state; indices beyond the list fall back to the first image.
     const QPixmap &stateImage(int index) const;
     void paintThemeHighlight(QPainter &painter);
@@ -75,6 +86,7 @@ private:
     bool m_bThemeHighlight = false;
     bool m_bRoundHighlight = false;
     bool m_bVerticalText = false;
+    bool m_bDropDownArrow = false;
     quint8 m_textMark = 0;
     bool m_bCheckable = false;
     bool m_bChecked = false;

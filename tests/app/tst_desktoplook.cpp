@@ -1,6 +1,6 @@
 // The window's pieces that come from the desktop rather than the skin: the file dialogs (their
-// look, their size at the scale and Qt's own texts in the chosen language) and the dialog
-// buttons' font.
+// look, their size at the scale and Qt's own texts in the chosen language), the dialog
+// buttons' font, and the language button as its menu closes.
 #include "windowfixture.h"
 
 #include "../refusal.h"
@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -184,6 +185,50 @@ private slots:
         WhenFileDialogOpens([&](QFileDialog *dialog) { cancel = CancelText(dialog); });
         click(window->m_pLoadButton);
         QCOMPARE(cancel, QString("Cancel"));
+    }
+
+    // The language button shows its pressed look while its menu is open, and its look at rest
+    // once the menu closes, however it closes: the menu took the pointer, so no release or
+    // leave of the button's own ends the press.
+    void languageButtonRestsOnceItsMenuCloses_data()
+    {
+        QTest::addColumn<QString>("closed");
+        QTest::newRow("language chosen") << "chosen";
+        QTest::newRow("choice refused") << "refused";
+        QTest::newRow("dismissed by a page tab's click") << "dismissed";
+    }
+    void languageButtonRestsOnceItsMenuCloses()
+    {
+        QFETCH(QString, closed);
+        WindowSession window(true, PrepareFrench);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.window.get()));
+        KestPushButton *button = window->m_pLanguageButton;
+        QMenu *menu = window->m_pLanguageMenu;
+        std::unique_ptr<Refusal> refusal;
+        if (closed == "refused") {
+            refusal = std::make_unique<Refusal>(Refusal::HeldLock, window.install.path() + "/Configs/LangConfig.ini");
+            QVERIFY(refusal->isReady());
+        }
+        BoxWatcher boxes;
+        int lookWhileOpen = -1;
+        QTimer::singleShot(0, menu, [&] {
+            lookWhileOpen = menu->isVisible() ? button->curIndex() : -1;
+            QWidget *target = window->m_pTabButtons[2];
+            QPoint at = menu->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+            if (closed != "dismissed")
+                at = menu->actionGeometry(window->m_pLanguageActions[0]).center();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        });
+        // A press alone: the release goes to the open menu.
+        QTest::mousePress(button, Qt::LeftButton);
+        QCOMPARE(lookWhileOpen, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 10000);
+        if (closed == "refused")
+            QCOMPARE(boxes.texts, QStringList{"Le fichier n'a pas pu être écrit."});
+        else
+            QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(button->curIndex(), 0);
     }
 
     // A language LangConfig.ini refuses (another program holds its lock, or it is read-only) is

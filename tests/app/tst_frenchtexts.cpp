@@ -3,6 +3,7 @@
 // control paints in.
 #include "windowfixture.h"
 
+#include "kestaction.h"
 #include "kestbtnwindow.h"
 #include "kestcolorarea.h"
 #include "kestcolorwindow.h"
@@ -20,9 +21,11 @@
 #include "kesttreewidget.h"
 #include "macrodialog.h"
 #include "macrosteps.h"
+#include "scale.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
@@ -207,6 +210,68 @@ private slots:
         QVERIFY(measurement.measured > 20);
         measurement.tooWide.removeDuplicates();
         QVERIFY2(measurement.tooWide.isEmpty(), qPrintable(measurement.tooWide.join("\n")));
+    }
+
+    // Each effect the combo shows, drawn left of the separator before its arrow and whole, in
+    // French at the window's scales 1 and 2: the skin's arrow box is as wide as the image is
+    // tall, and the image is stretched to the combo.
+    void effectTextsFitBeforeTheArrow_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("scale 1") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void effectTextsFitBeforeTheArrow()
+    {
+        QFETCH(double, scale);
+        const QString skin = QStringLiteral(SOURCE_ROOT "/resources/skin/rate.png");
+        int french = -1;
+        WindowSession session(true, [&](const QString &appDir) {
+            PrepareFrench(appDir, french);
+            QDir().mkpath(appDir + "/skin");
+            QFile::copy(skin, appDir + "/skin/rate.png");
+        });
+        VarnelWidget *window = session.window.get();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The layout pass of a screen at that scale.
+        struct KitScale {
+            explicit KitScale(double scale) { setScaleFactor(scale); }
+            ~KitScale() { setScaleFactor(1.0); }
+        } kitScale(scale);
+        window->m_dScaleFactor = scale;
+        window->applyScaledLayout();
+        QTest::mouseClick(window->m_pTabButtons[0], Qt::LeftButton);
+
+        KestColorWindow *page = window->m_pColorWindow;
+        KestPushButton *combo = page->m_pEffectButton;
+        QCOMPARE(combo->width(), scaled(210, scale));
+        const QImage image(skin);
+        QVERIFY(!image.isNull());
+        // The separator's first column at the combo's width.
+        const int separator = (image.width() - image.height() - 1) * combo->width() / image.width();
+        QStringList tooWide;
+        for (int effect : kOfferedEffects) {
+            page->effectAction(effect)->trigger();
+            const QString text = combo->buttonText();
+            QCOMPARE(text, QObject::tr(EffectName(effect)));
+            // The text's columns: what differs from the combo drawn without it.
+            const QImage drawn = combo->grab().toImage();
+            combo->setButtonText(QString());
+            const QImage bare = combo->grab().toImage();
+            combo->setButtonText(text);
+            int right = -1;
+            for (int x = 0; x < drawn.width(); ++x)
+                for (int y = 0; y < drawn.height(); ++y)
+                    if (drawn.pixel(x, y) != bare.pixel(x, y))
+                        right = x;
+            QVERIFY2(right > 0, qPrintable(text));
+            const bool whole = QFontMetrics(combo->captionFont()).horizontalAdvance(text) <= combo->contentsRect().width();
+            if (right >= separator || !whole)
+                tooWide << QString("\"%1\": drawn to %2, separator at %3%4").arg(text).arg(right).arg(separator)
+                               .arg(whole ? "" : ", cut");
+        }
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join("\n")));
     }
 
     // The menus and dialogs, in each language: what a dialog shows when it opens, what

@@ -11,6 +11,8 @@
 #include "windowhelpers.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -115,6 +117,25 @@ private slots:
         QTest::mouseClick(m_window->m_pTabButtons[0], Qt::LeftButton);
         QVERIFY(!m_window->m_pDPIWindow->isVisible());
         QVERIFY(m_window->m_pFrontImage->isVisible());
+    }
+
+    // Started without the receiver, then plugged in: the reload shows the model's side picture
+    // stretched, and the layout pass right after fits it again into the same box, aspect kept.
+    void sidePictureKeepsItsAspectOncePlugged()
+    {
+        m_session.reset();
+        BoxWatcher boxes;
+        m_session = std::make_unique<WindowSession>(false, [](const QString &appDir) {
+            QImage wide(200, 100, QImage::Format_RGB32);
+            wide.fill(Qt::darkGreen);
+            QVERIFY(QDir().mkpath(appDir + "/skin/mouse"));
+            QVERIFY(wide.save(appDir + "/skin/mouse/Test Mouse_Side.png"));
+        });
+        m_window = m_session->window.get();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Dongle Disconnect!"}, 10000);
+        SimPlugReceiver();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->property("m_iPlugIn").toInt(), 1, 10000);
+        QCOMPARE(m_window->m_pSideImage->pixmap(Qt::ReturnByValue).size(), QSize(300, 150));
     }
 
     void connectionIcons_data()
