@@ -291,12 +291,14 @@ int measureHeldLock(int argc, char *argv[])
         longest = std::max(longest, sinceTick.elapsed());
         sinceTick.restart();
     });
-    // A profile and a DPI stage changed on the mouse: both kept in files.
+    // The mouse's buttons: the second profile, then its DPI stage now and then (kept in
+    // Config.ini, refused, and in the profile's file).
+    constexpr int kProfile = 1;
     int presses = 0;
     QTimer buttons;
     QObject::connect(&buttons, &QTimer::timeout, [&] {
         ++presses;
-        SimSendStatus(quint8(presses % 2), quint8(presses % 3), 1, 0);
+        SimSendStatus(kProfile, quint8(presses % 3), 1, 0);
     });
     probe.start(1);
     sinceTick.start();
@@ -315,14 +317,13 @@ int measureHeldLock(int argc, char *argv[])
         kept = g_warnings.kept.size();
     }
     // What was kept lands within the retry's second once the lock is free.
-    const int profile = presses % 2;
     QElapsedTimer landing;
     landing.start();
     bool landed = false;
     while (!landed && landing.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QSettings config(ConfigIniPath(), QSettings::IniFormat);
-        landed = config.value("Config/ProfileID").toInt() == profile;
+        landed = config.value("Config/ProfileID").toInt() == kProfile;
     }
     qInstallMessageHandler(dropDebugLines);
     std::printf("beside Config.ini's lock held %d s (a battery report every %d ms, %d status reports): longest GUI stall %lld ms "
