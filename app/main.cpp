@@ -69,8 +69,13 @@ int main(int argc, char *argv[])
         QCoreApplication::exit(1);
         return 1;
     }
-    // Only the copy that holds the guard sets up the first start's folder.
-    SetUpDataFolder();
+    // Only the copy that holds the guard sets up the first start's folder. Without the sample
+    // settings the window would make a Configs/ of its own that later starts take as set up.
+    QString why;
+    if (!SetUpDataFolder(&why)) {
+        tellCannotStart(productName, why);
+        return 1;
+    }
     // No other copy for this product runs now to own what lies in our folders.
     RemoveStoreLeftovers();
     // As an editor may have saved them ("UTF-8 with BOM"): without the mark, every reader

@@ -1,9 +1,11 @@
 #pragma once
 // Single-instance guard: a named lock held for the life of the process.
-// On Linux it is an flock() on a file in $XDG_RUNTIME_DIR, or where that is not set in the
-// user's own runtime folder as Qt makes it (/tmp/runtime-<user>, mode 0700; under TMPDIR when
-// set), so the kernel drops it when the process dies, however it dies, and no other user's file
-// stands in the way. Windows used a named mutex.
+// On Linux it is an flock() on a file in $XDG_RUNTIME_DIR, or where that is not set (or names
+// no folder of the user's alone) in a folder of the user's own under the home's cache folder
+// ($XDG_CACHE_HOME or ~/.cache, then mousecfg-runtime, mode 0700), so that the kernel drops it
+// when the process dies, however it dies, and no other user's file stands in the way: another
+// user cannot make a folder in the home, as one can in the temporary folder. Windows used a
+// named mutex.
 
 #include <QString>
 

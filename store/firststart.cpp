@@ -1,9 +1,7 @@
 #include "firststart.h"
 
 #include "settings.h"
-#include "storelogging.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -11,100 +9,155 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // A copy of the sample takes well under a second; a holder past this is stuck.
-constexpr int kFolderLockWaitMs = 10000;
-constexpr int kFolderLockRetryMs = 10;
+constexpr int kSetUpLockWaitMs = 10000;
+constexpr int kSetUpLockRetryMs = 10;
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 enum class Existing { Replace, Keep };
 
-// `existing` Keep: a file already at a target stays as it is.
-bool copyTree(const QString &from, const QString &to, Existing existing)
+// `existing` Keep: a file already at a target stays as it is. Empty, or what failed.
+QString copyTree(const QString &from, const QString &to, Existing existing)
 {
     if (!QDir().mkpath(to))
-        return false;
+        return QString("cannot make the folder %1").arg(to);
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString target = to + source.mid(from.size());
         if (it.fileInfo().isDir()) {
             if (!QDir().mkpath(target))
-                return false;
+                return QString("cannot make the folder %1").arg(target);
             continue;
         }
         if (existing == Existing::Keep && QFileInfo(target).isFile())
             continue;
+        QFile file(source);
+        if (!file.copy(target))
+            return QString("cannot copy %1 to %2: %3").arg(source, target, file.errorString());
         // QFile::copy keeps the installed files' read-only mode: the copies are the user's to write.
-        if (!QFile::copy(source, target)
-            || !QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner))
-            return false;
+        if (!QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner))
+            return QString("cannot make %1 writable").arg(target);
     }
-    return true;
+    return QString();
 }
 
-// The data folder's flock, held while Configs/ is set up; the kernel drops it with the process.
-class FolderLock {
+// The set-up lock's flock, on a file of the user's own that no other user may open (a folder's
+// own flock would be anyone's who may read the folder); the kernel drops it with the process.
+class SetUpLock {
 public:
-    explicit FolderLock(const QString &folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    explicit SetUpLock(const QString &path)
     {
+        const QByteArray name = QFile::encodeName(path);
+        // No link followed: one at the name would lock, or make, a file elsewhere.
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            m_failure = errno == ELOOP ? QString("%1 is a link, not a file of the user's own").arg(path)
+                                       : QString("cannot open %1: %2").arg(path, systemError(errno));
+            return;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            ::close(fd);
+            m_failure = QString("%1 is not a file of the user's own").arg(path);
+            return;
+        }
+        if ((info.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) {
+            m_failure = QString("cannot make %1 the user's alone: %2").arg(path, systemError(errno));
+            ::close(fd);
+            return;
+        }
         QElapsedTimer waited;
         waited.start();
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if (waited.elapsed() > kFolderLockWaitMs) {
-                ::close(m_fd);
-                m_fd = -1;
-                break;
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                m_failure = QString("cannot lock %1: %2").arg(path, systemError(errno));
+                ::close(fd);
+                return;
             }
-            QThread::msleep(kFolderLockRetryMs);
+            if (waited.elapsed() > kSetUpLockWaitMs) {
+                m_failure = QString("another copy of the program holds %1 and has not finished in %2 s")
+                                .arg(path)
+                                .arg(kSetUpLockWaitMs / 1000);
+                ::close(fd);
+                return;
+            }
+            QThread::msleep(kSetUpLockRetryMs);
         }
+        m_fd = fd;
     }
-    ~FolderLock()
+    ~SetUpLock()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
-    bool isLocked() const { return m_fd >= 0; }
+    SetUpLock(const SetUpLock &) = delete;
+    SetUpLock &operator=(const SetUpLock &) = delete;
+    // Empty once the lock is held.
+    QString failure() const { return m_failure; }
 
 private:
-    int m_fd;
+    int m_fd = -1;
+    QString m_failure;
 };
 
-bool setUp(const QString &sample, const QString &data)
+// No Configs/ yet, or one beside a partial copy. Renaming the partial copy, or removing it once
+// Configs/ is whole, is the last step of a set-up: looked at in this order, a start that finds
+// no work finds Configs/ complete.
+bool hasWork(const QString &target, const QString &partial)
 {
-    if (!QDir().mkpath(data))
-        return false;
-    const FolderLock lock(data);
-    if (!lock.isLocked())
-        return false;
+    return !QFileInfo::exists(target) || QFileInfo::exists(partial);
+}
+
+// Empty, or what failed.
+QString setUp(const QString &sample, const QString &data)
+{
     const QString target = data + "/Configs";
     const QString partial = target + ".partial";
+    if (!hasWork(target, partial))
+        return QString();
+    if (!QDir().mkpath(data))
+        return QString("cannot make the folder %1").arg(data);
+    const SetUpLock lock(data + "/Configs.lock");
+    if (!lock.failure().isEmpty())
+        return lock.failure();
     if (QFileInfo::exists(target)) {
         if (!QFileInfo::exists(partial))
-            return true;
-        return copyTree(sample, target, Existing::Keep) && QDir(partial).removeRecursively();
+            return QString();
+        const QString failed = copyTree(sample, target, Existing::Keep);
+        if (!failed.isEmpty())
+            return failed;
+        return QDir(partial).removeRecursively() ? QString() : QString("cannot remove %1").arg(partial);
     }
-    QDir(partial).removeRecursively();
-    return copyTree(sample, partial, Existing::Replace) && QDir().rename(partial, target);
+    if (!QDir(partial).removeRecursively())
+        return QString("cannot remove %1").arg(partial);
+    const QString failed = copyTree(sample, partial, Existing::Replace);
+    if (!failed.isEmpty())
+        return failed;
+    return QDir().rename(partial, target) ? QString() : QString("cannot rename %1 to %2").arg(partial, target);
 }
 
 } // namespace
 
-bool SetUpDataFolder()
+bool SetUpDataFolder(QString *why)
 {
     const QString data = DataDir();
     if (data == AppDir())
         return true;
-    const QString sample = AppDir() + "/Configs";
-    if (setUp(sample, data))
+    const QString failed = setUp(AppDir() + "/Configs", data);
+    if (failed.isEmpty())
         return true;
-    qCWarning(lcStore, "Cannot set up the settings folder %s from %s", qPrintable(data + "/Configs"), qPrintable(sample));
+    if (why)
+        *why = QString("cannot set up the settings folder %1: %2").arg(data + "/Configs", failed);
     return false;
 }

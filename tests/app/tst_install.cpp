@@ -5,13 +5,18 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -75,6 +80,105 @@ QProcessEnvironment freshHome(const QString &home, const QString &runtime)
     env.insert("MOUSESIM_APPLY", "1");
     return env;
 }
+
+// The first sample file missing from `data`'s Configs/, or empty when none is.
+QString missingSampleFile(const QString &sample, const QString &data)
+{
+    QDirIterator it(sample, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next().mid(sample.size());
+        if (!QFileInfo(data + "/Configs" + file).isFile())
+            return file;
+    }
+    return QString();
+}
+
+// The simulated program started on a fresh home, both channels in one.
+void startOn(QProcess &program, const QString &exe, const QString &home, const QString &runtime)
+{
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.setProcessEnvironment(freshHome(home, runtime));
+    program.setWorkingDirectory(home);
+    program.start(exe, QStringList());
+}
+
+// What the program says until its window came up and pressed Apply, it told why it cannot start,
+// or it ended.
+QByteArray awaitStart(QProcess &program)
+{
+    QByteArray said;
+    const auto decided = [&said] {
+        const int told = said.indexOf("Cannot start: ");
+        return said.contains("applied\n") || (told >= 0 && said.indexOf('\n', told) > 0);
+    };
+    while (!decided() && program.waitForReadyRead(60000))
+        said += program.readAll();
+    return said;
+}
+
+// The data folder of a fresh home, where the installed program keeps its settings.
+QString dataFolder(const QString &home) { return home + "/.local/share/" + kName; }
+
+// The lock a first start takes in the data folder while it sets Configs/ up.
+QString setUpLock(const QString &home) { return dataFolder(home) + "/Configs.lock"; }
+
+// The set-up lock held as another start of the user's holds it: its descriptor, or -1.
+int holdSetUpLock(const QString &home)
+{
+    const int fd = ::open(QFile::encodeName(setUpLock(home)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True once `pid` has `path` open.
+bool hasOpen(qint64 pid, const QString &path)
+{
+    const QString fds = QString("/proc/%1/fd").arg(pid);
+    const QByteArray wanted = QFile::encodeName(path);
+    for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t size = ::readlink(QFile::encodeName(fds + "/" + fd).constData(), target, sizeof target);
+        if (size > 0 && QByteArray(target, int(size)) == wanted)
+            return true;
+    }
+    return false;
+}
+
+// An flock on `path` held by nobody, as another user who may read it takes one.
+class NobodysLock {
+public:
+    // False when nobody cannot open `path` (or cannot run at all).
+    bool take(const QString &path)
+    {
+        // -o: the lock stays flock's own, not its command's.
+        m_holder.setProcessChannelMode(QProcess::MergedChannels);
+        m_holder.start("flock", {"-x", "-o", path, "sh", "-c", "echo held; exec cat"});
+        QByteArray said;
+        while (!said.contains("held\n") && m_holder.waitForReadyRead(30000))
+            said += m_holder.readAll();
+        m_said = said;
+        return said.contains("held\n");
+    }
+    QByteArray said() const { return m_said; }
+    bool cannotBecomeNobody() const
+    {
+        return m_holder.state() == QProcess::NotRunning && m_holder.exitCode() == NobodyProcess::kCannotBecomeNobody;
+    }
+    ~NobodysLock()
+    {
+        m_holder.closeWriteChannel();
+        if (!m_holder.waitForFinished(30000))
+            m_holder.kill();
+        m_holder.waitForFinished();
+    }
+
+private:
+    NobodyProcess m_holder;
+    QByteArray m_said;
+};
 
 } // namespace
 
@@ -338,6 +442,193 @@ private slots:
             }
             QVERIFY(!QFileInfo::exists(data + ".partial"));
         }
+    }
+
+    // Two products installed apart share the data folder. Their first starts at once, while
+    // another start holds the set-up lock, both wait for it without making Configs/, then come
+    // up on the whole sample settings.
+    void firstStartsOfTwoProducts()
+    {
+        QTemporaryDir otherPrefix, home, runtime;
+        QVERIFY(run("cp", {"-R", m_prefix.path() + "/.", otherPrefix.path()}));
+        QVERIFY(makeReadOnly(otherPrefix.path(), false));
+        QFile description(otherPrefix.path() + "/share/" + kName + "/DefaultProfile.bin");
+        QVERIFY(description.open(QIODevice::ReadOnly));
+        QByteArray text = description.readAll();
+        description.close();
+        QVERIFY(text.contains("\nProductName="));
+        text.replace("\nProductName=", "\nProductName=Other ");
+        QVERIFY(description.open(QIODevice::WriteOnly | QIODevice::Truncate) && description.write(text) == text.size());
+        description.close();
+
+        const QString data = dataFolder(home.path());
+        QVERIFY(QDir().mkpath(data));
+        const QString lockPath = setUpLock(home.path());
+        const int held = holdSetUpLock(home.path());
+        QVERIFY(held >= 0);
+
+        QProcess copies[2];
+        const QString exes[2] = {m_prefix.path() + "/bin/" + kName + "-simulated",
+                                 otherPrefix.path() + "/bin/" + kName + "-simulated"};
+        for (int i = 0; i < 2; ++i)
+            startOn(copies[i], exes[i], home.path(), runtime.path());
+        for (QProcess &copy : copies)
+            QVERIFY(copy.waitForStarted());
+        // Both wait on the lock (have it open), and neither made Configs/ meanwhile.
+        QElapsedTimer timer;
+        timer.start();
+        bool waiting = false;
+        while (!waiting && timer.elapsed() < 60000) {
+            waiting = hasOpen(copies[0].processId(), lockPath) && hasOpen(copies[1].processId(), lockPath);
+            QVERIFY2(!QFileInfo::exists(data + "/Configs"), "Configs/ made while the set-up lock was held");
+            for (QProcess &copy : copies)
+                QVERIFY2(copy.state() == QProcess::Running, copy.readAll().constData());
+            if (!waiting)
+                copies[0].waitForFinished(20);
+        }
+        ::close(held);
+        QVERIFY(waiting);
+
+        for (QProcess &copy : copies) {
+            const QByteArray said = awaitStart(copy);
+            QVERIFY2(said.contains("applied\n"), said.constData());
+        }
+        for (QProcess &copy : copies) {
+            copy.terminate();
+            QVERIFY(copy.waitForFinished(30000));
+        }
+        const QString missing = missingSampleFile(shareDir() + "/Configs", data);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+        QVERIFY(!QFileInfo::exists(data + "/Configs.partial"));
+    }
+
+    // A start on settings already set up has no work to wait for: it comes up while another
+    // start holds the set-up lock, as long as that one may.
+    void setUpSettingsTakeNoLock()
+    {
+        const QString exe = m_prefix.path() + "/bin/" + kName + "-simulated";
+        QTemporaryDir home, runtime;
+        const QString data = dataFolder(home.path());
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(run("cp", {"-R", shareDir() + "/Configs", data + "/Configs"}));
+        QVERIFY(makeReadOnly(data, false));
+        const int held = holdSetUpLock(home.path());
+        QVERIFY(held >= 0);
+        QProcess program;
+        startOn(program, exe, home.path(), runtime.path());
+        const QByteArray said = awaitStart(program);
+        ::close(held);
+        QVERIFY2(said.contains("applied\n"), said.constData());
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+    }
+
+    // Another user who may read the home holds what they can of the data folder (the folder's
+    // own flock, and any file there they may open) while a first start sets Configs/ up, and
+    // while a later one finishes a set-up left undone: neither waits on them, and Configs/ ends
+    // whole.
+    void anotherUserCannotHoldTheFirstStart()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can act as another user");
+        const QString exe = m_prefix.path() + "/bin/" + kName + "-simulated";
+        QTemporaryDir home, runtime;
+        const QString data = dataFolder(home.path());
+        QVERIFY(QDir().mkpath(data));
+        // A home others may read, as many are.
+        for (QString folder = data; folder.startsWith(home.path()); folder = QFileInfo(folder).path())
+            QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther
+                                                      | QFileDevice::ExeOther));
+        const QByteArray closed = ClosedToNobody(data, S_IROTH | S_IXOTH);
+        if (!closed.isEmpty())
+            QSKIP(closed.constData());
+        NobodysLock onFolder;
+        if (!onFolder.take(data) && onFolder.cannotBecomeNobody())
+            QSKIP("root cannot become nobody here");
+        QVERIFY2(onFolder.said().contains("held\n"), onFolder.said().constData());
+
+        std::vector<std::unique_ptr<NobodysLock>> onFiles;
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                // A set-up left undone: a partial copy beside a Configs/ that lacks a sample file.
+                QVERIFY(QDir().mkpath(data + "/Configs.partial"));
+                QVERIFY(QFile::remove(data + "/Configs/LangConfig.ini"));
+                const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+                for (const QString &name : QDir(data).entryList(all)) {
+                    onFiles.emplace_back(new NobodysLock);
+                    onFiles.back()->take(data + "/" + name);
+                }
+            }
+            QProcess program;
+            startOn(program, exe, home.path(), runtime.path());
+            const QByteArray said = awaitStart(program);
+            QVERIFY2(said.contains("applied\n"), qPrintable(QString("round %1: ").arg(round) + QString::fromLocal8Bit(said)));
+            program.terminate();
+            QVERIFY(program.waitForFinished(30000));
+            const QString missing = missingSampleFile(shareDir() + "/Configs", data);
+            QVERIFY2(missing.isEmpty(), qPrintable(QString("round %1: %2").arg(round).arg(missing)));
+            QVERIFY(!QFileInfo::exists(data + "/Configs.partial"));
+        }
+    }
+
+    // A first start that cannot set Configs/ up says why and does not start, so that its window
+    // makes no Configs/ of its own without the sample files; the next start, the obstacle gone,
+    // sets it up whole. The set-up lock is a file of the user's own: a link at its name is not
+    // followed, another user's file not used.
+    void setUpThatCannotBeDoneStopsTheStart_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("a file where the partial copy goes") << "partial";
+        QTest::newRow("a link at the set-up lock's name") << "link";
+        QTest::newRow("another user's file at the set-up lock's name") << "another user's";
+    }
+    void setUpThatCannotBeDoneStopsTheStart()
+    {
+        QFETCH(QString, obstacle);
+        const QString exe = m_prefix.path() + "/bin/" + kName + "-simulated";
+        QTemporaryDir home, runtime;
+        const QString data = dataFolder(home.path());
+        QVERIFY(QDir().mkpath(data));
+        const QString elsewhere = home.path() + "/elsewhere";
+        QString inTheWay = setUpLock(home.path());
+        if (obstacle == "partial") {
+            inTheWay = data + "/Configs.partial";
+            QFile file(inTheWay);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("in the way\n") > 0);
+        } else if (obstacle == "link") {
+            QVERIFY(QFile::link(elsewhere, inTheWay));
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a file to another user");
+            QFile file(inTheWay);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            const QByteArray path = QFile::encodeName(inTheWay);
+            QCOMPARE(::chmod(path.constData(), 0666), 0);
+            QCOMPARE(::chown(path.constData(), kNobody, kNobody), 0);
+        }
+
+        QProcess program;
+        startOn(program, exe, home.path(), runtime.path());
+        const QByteArray said = awaitStart(program);
+        const QByteArray why = "Cannot start: cannot set up the settings folder " + QFile::encodeName(data)
+                               + "/Configs: ";
+        QVERIFY2(said.contains(why) && said.contains(QFile::encodeName(inTheWay)), said.constData());
+        QVERIFY2(!said.contains("shown\n"), said.constData());
+        program.kill();  // its box waits for the user
+        program.waitForFinished();
+        QVERIFY(!QFileInfo::exists(data + "/Configs"));
+        QVERIFY(!QFileInfo::exists(elsewhere));
+
+        QVERIFY(QFile::remove(inTheWay));
+        QProcess next;
+        startOn(next, exe, home.path(), runtime.path());
+        const QByteArray nextSaid = awaitStart(next);
+        QVERIFY2(nextSaid.contains("applied\n"), nextSaid.constData());
+        next.terminate();
+        QVERIFY(next.waitForFinished(30000));
+        const QString missing = missingSampleFile(shareDir() + "/Configs", data);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 };
 

@@ -1,5 +1,6 @@
 // Start-up of the real executable: one copy per product name, and the lock
 // goes away with the process that held it.
+#include "../unprivileged.h"
 #include "dayofweek.h"
 
 #include <QDir>
@@ -56,16 +57,23 @@ class StartupTest : public QObject {
         return exe;
     }
 
-    // `tmpDir`: XDG_RUNTIME_DIR left unset, and TMPDIR this folder.
-    void start(QProcess &process, const QString &exe, const QString &tmpDir = QString())
+    // XDG_RUNTIME_DIR the test's runtime folder; or, with a `home`, HOME that folder (without
+    // XDG_CACHE_HOME), TMPDIR `tmpDir` and XDG_RUNTIME_DIR `runtimeDir`, unset when empty.
+    void start(QProcess &process, const QString &exe, const QString &home = QString(),
+               const QString &tmpDir = QString(), const QString &runtimeDir = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        if (tmpDir.isEmpty()) {
+        if (home.isEmpty()) {
             env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
         } else {
-            env.remove("XDG_RUNTIME_DIR");
+            env.insert("HOME", home);
+            env.remove("XDG_CACHE_HOME");
             env.insert("TMPDIR", tmpDir);
+            if (runtimeDir.isEmpty())
+                env.remove("XDG_RUNTIME_DIR");
+            else
+                env.insert("XDG_RUNTIME_DIR", runtimeDir);
         }
         process.setProcessEnvironment(env);
         process.start(exe, QStringList());
@@ -137,69 +145,183 @@ class StartupTest : public QObject {
             meanwhile);
     }
 
-    // The runtime folder Qt makes for this user under `tmpDir` where XDG_RUNTIME_DIR is not set.
-    static QString ownRuntimeFolder(const QString &tmpDir)
+    // The runtime folder Qt makes for this user under `tmpDir` where XDG_RUNTIME_DIR is not set:
+    // any user may make it first.
+    static QString tempRuntimeFolder(const QString &tmpDir)
     {
         const passwd *entry = ::getpwuid(::geteuid());
         return tmpDir + "/runtime-" + (entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(::geteuid()));
     }
 
+    // The guard's folder where XDG_RUNTIME_DIR names none of the user's alone: in the home.
+    static QString fallbackFolder(const QString &home) { return home + "/.cache/mousecfg-runtime"; }
+
+    // What a second copy says: nothing, Qt's own lines on the runtime folder aside, which any
+    // Qt program prints there.
+    static QByteArray saidBesidesQt(const QByteArray &said)
+    {
+        QByteArray left;
+        for (const QByteArray &line : said.split('\n')) {
+            if (!line.isEmpty() && !line.startsWith("QStandardPaths: "))
+                left += line + '\n';
+        }
+        return left;
+    }
+
+    // Runs `script` (with `argument` as $1) as nobody: empty, or why not.
+    static QByteArray runAsNobody(const QString &script, const QString &argument)
+    {
+        NobodyProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start("sh", {"-c", script, "sh", argument});
+        if (!process.waitForFinished(30000))
+            return "sh did not run: " + process.errorString().toUtf8();
+        if (process.exitCode() == NobodyProcess::kCannotBecomeNobody)
+            return "root cannot become nobody here";
+        if (process.exitCode() != 0)
+            return "nobody could not run " + script.toUtf8() + ": " + process.readAll();
+        return QByteArray();
+    }
+
 private slots:
-    // Without XDG_RUNTIME_DIR the lock lies in the user's own runtime folder, which no other
-    // user can fill with a file of theirs.
+    // Where XDG_RUNTIME_DIR names no folder of the user's alone the lock lies in a folder of the
+    // user's own in the home, which no other user can make first or fill with a file of theirs.
     void secondCopyExitsWithOne_data()
     {
-        QTest::addColumn<bool>("runtimeDirSet");
-        QTest::newRow("XDG_RUNTIME_DIR set") << true;
-        QTest::newRow("XDG_RUNTIME_DIR not set") << false;
+        QTest::addColumn<QString>("runtimeDir");
+        QTest::newRow("XDG_RUNTIME_DIR set") << "set";
+        QTest::newRow("XDG_RUNTIME_DIR not set") << "unset";
+        QTest::newRow("XDG_RUNTIME_DIR naming a missing folder") << "missing";
+        QTest::newRow("XDG_RUNTIME_DIR another user's") << "another user's";
     }
     void secondCopyExitsWithOne()
     {
-        QFETCH(bool, runtimeDirSet);
-        QTemporaryDir dir, tmp;
+        QFETCH(QString, runtimeDir);
+        QTemporaryDir dir, home, tmp, other;
         const QString exe = makeInstall(dir, "Alpha");
         QVERIFY(!exe.isEmpty());
-        const QString tmpDir = runtimeDirSet ? QString() : tmp.path();
+        QString given;
+        if (runtimeDir == "missing") {
+            // Gone with its parent, as /run/user/<id> after the session: Qt cannot make it either.
+            given = tmp.path() + "/run/user";
+        } else if (runtimeDir == "another user's") {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QCOMPARE(::chown(QFile::encodeName(other.path()).constData(), kNobody, kNobody), 0);
+            given = other.path();
+        }
+        const bool set = runtimeDir == "set";
+        const QString folder = set ? m_runtimeDir.path() : fallbackFolder(home.path());
+        const auto startCopy = [&](QProcess &process) {
+            if (set)
+                start(process, exe);
+            else
+                start(process, exe, home.path(), tmp.path(), given);
+        };
 
         QProcess first;
-        start(first, exe, tmpDir);
-        QVERIFY(holdsGuard(first, runtimeDirSet ? QString() : ownRuntimeFolder(tmp.path())));
-        if (!runtimeDirSet) {
-            const QString own = ownRuntimeFolder(tmp.path());
-            QCOMPARE(QDir(own).entryList({"mousecfg-*.lock"}, QDir::Files).size(), 1);
+        startCopy(first);
+        QVERIFY(holdsGuard(first, folder));
+        if (!set) {
+            QCOMPARE(QDir(folder).entryList({"mousecfg-*.lock"}, QDir::Files).size(), 1);
             struct stat info {};
-            QCOMPARE(::stat(QFile::encodeName(own).constData(), &info), 0);
+            QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+            QVERIFY(S_ISDIR(info.st_mode));
             QCOMPARE(int(info.st_mode & 07777), 0700);
             QCOMPARE(info.st_uid, ::geteuid());
+            // Nothing made in a folder not trusted, nor where XDG_RUNTIME_DIR names none.
+            if (!given.isEmpty())
+                QVERIFY(QDir(given).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         }
 
         QProcess second;
-        start(second, exe, tmpDir);
+        startCopy(second);
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 1);
         QCOMPARE(second.readAllStandardOutput(), QByteArray());
-        // Qt's own line on the missing XDG_RUNTIME_DIR aside, which any Qt program prints there.
-        QByteArray said = second.readAllStandardError();
-        if (!runtimeDirSet)
-            said.replace("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '" + ownRuntimeFolder(tmp.path()).toLocal8Bit() + "'\n", "");
-        QCOMPARE(said, QByteArray());
+        QCOMPARE(saidBesidesQt(second.readAllStandardError()), QByteArray());
 
         first.kill();
         first.waitForFinished();
     }
 
+    // Another user who makes the user's runtime folder in the temporary folder first (Qt's
+    // fallback for an unset XDG_RUNTIME_DIR) does not keep the program from starting.
+    void anotherUsersTempRuntimeFolder_data()
+    {
+        QTest::addColumn<QString>("making");  // nobody's script, its path $1
+        QTest::newRow("a folder") << "mkdir \"$1\"";
+        QTest::newRow("a link to a folder") << "mkdir \"$1-elsewhere\" && ln -s \"$1-elsewhere\" \"$1\"";
+        QTest::newRow("a dangling link") << "ln -s \"$1-nothing\" \"$1\"";
+        QTest::newRow("a file") << "touch \"$1\"";
+    }
+    void anotherUsersTempRuntimeFolder()
+    {
+        QFETCH(QString, making);
+        if (::geteuid() != 0)
+            QSKIP("only root can act as another user");
+        QTemporaryDir dir, home, tmp;
+        const QString exe = makeInstall(dir, "Eta");
+        QVERIFY(!exe.isEmpty());
+        // A temporary folder every user may write, as /tmp.
+        QCOMPARE(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+        const QByteArray closed = ClosedToNobody(tmp.path(), S_IWOTH | S_IXOTH);
+        if (!closed.isEmpty())
+            QSKIP(closed.constData());
+        const QString taken = tempRuntimeFolder(tmp.path());
+        const QByteArray failed = runAsNobody(making, taken);
+        if (failed == "root cannot become nobody here")
+            QSKIP(failed.constData());
+        QVERIFY2(failed.isEmpty(), failed.constData());
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(taken).constData(), &info), 0);
+        QCOMPARE(info.st_uid, kNobody);
+
+        QProcess first;
+        start(first, exe, home.path(), tmp.path());
+        QVERIFY(holdsGuard(first, fallbackFolder(home.path())));
+        QProcess second;
+        start(second, exe, home.path(), tmp.path());
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 1);
+        first.kill();
+        first.waitForFinished();
+    }
+
     // A guard that cannot be taken for another reason than a running copy: the user is told
-    // why, and the program does not start.
+    // why, and the program does not start. The folder in the home is used only when it is a
+    // folder of the user's own, not a link.
+    void guardNotTakenIsExplained_data()
+    {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a link to a folder of the user's") << "link";
+        QTest::newRow("a folder of another user") << "another user's";
+    }
     void guardNotTakenIsExplained()
     {
-        QTemporaryDir dir, tmp;
+        QFETCH(QString, inTheWay);
+        QTemporaryDir dir, home, tmp;
         const QString exe = makeInstall(dir, "Delta");
         QVERIFY(!exe.isEmpty());
-        const QString own = ownRuntimeFolder(tmp.path());
-        QVERIFY(QFile(own).open(QIODevice::WriteOnly));  // a file where the folder should be
+        const QString own = fallbackFolder(home.path());
+        QVERIFY(QDir().mkpath(QFileInfo(own).path()));
+        const QByteArray path = QFile::encodeName(own);
+        if (inTheWay == "file") {
+            QVERIFY(QFile(own).open(QIODevice::WriteOnly));
+        } else if (inTheWay == "link") {
+            QVERIFY(QDir().mkpath(home.path() + "/elsewhere"));
+            QVERIFY(QFile::link(home.path() + "/elsewhere", own));
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QVERIFY(QDir().mkpath(own));
+            QCOMPARE(::chmod(path.constData(), 0700), 0);
+            QCOMPARE(::chown(path.constData(), kNobody, kNobody), 0);
+        }
         QProcess process;
-        start(process, exe, tmp.path());
+        start(process, exe, home.path(), tmp.path());
         process.setReadChannel(QProcess::StandardError);
         const QByteArray told = "Cannot start: " + own.toLocal8Bit() + " is not a folder of the user's own\n";
         QByteArray said;
@@ -207,6 +329,7 @@ private slots:
             said += process.readAllStandardError();
         QVERIFY2(said.contains(told), said.constData());
         QVERIFY(!QFileInfo::exists(dir.path() + "/Configs/Config.ini"));
+        QVERIFY(QDir(home.path() + "/elsewhere").isEmpty());
         process.kill();  // its box waits for the user
         process.waitForFinished();
     }
