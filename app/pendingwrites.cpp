@@ -58,7 +58,7 @@ void PendingWrites::dropAll(const QString &prefix)
         it = it->first.startsWith(prefix) ? m_entries.erase(it) : std::next(it);
 }
 
-void PendingWrites::refused(const QString &what, Entry &entry, const QString &cause)
+void PendingWrites::logRefusal(const QString &what, Entry &entry, const QString &cause)
 {
     const QString because = cause.isEmpty() ? QString() : " (" + cause + ")";
     if (entry.refused && entry.refusal == cause) {
@@ -90,7 +90,7 @@ void PendingWrites::attempt(Wait wait)
                 qCInfo(lcApp).noquote() << it->first << entry.value << "written";
             it = m_entries.erase(it);
         } else {
-            refused(it->first, entry, retry.refusal());
+            logRefusal(it->first, entry, retry.refusal());
             ++it;
         }
     }

@@ -54,7 +54,8 @@ private:
     };
     enum class Wait { No, Once };
     void attempt(Wait wait);
-    void refused(const QString &what, Entry &entry, const QString &cause);
+    // One warning per refusal and its cause; a try refused again alike, a debug line.
+    void logRefusal(const QString &what, Entry &entry, const QString &cause);
     void armTimer();
 
     std::function<bool()> m_busy;

@@ -35,7 +35,7 @@ bool writeCopy(StagedFile &copy, const QByteArray &text)
         if (::lstat(QFile::encodeName(copy.writtenPath() + QLatin1String(".lock")).constData(), &info) != 0)
             return true;
     }
-    qCWarning(lcStore) << "not written: every copy's lock name beside" << copy.target() << "is taken";
+    StoreRefusal() << "not written: every copy's lock name beside" << copy.target() << "is taken";
     return false;
 }
 

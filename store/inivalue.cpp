@@ -70,11 +70,11 @@ bool IniFlushed(QSettings &settings)
 {
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        qCWarning(lcStore) << "settings not written:" << settings.fileName() << "status" << settings.status();
+        StoreRefusal() << "settings not written:" << settings.fileName() << "status" << settings.status();
         return false;
     }
     if (reachesSizeLimit(settings.fileName())) {
-        qCWarning(lcStore) << "settings not written whole, at the file-size limit:" << settings.fileName();
+        StoreRefusal() << "settings not written whole, at the file-size limit:" << settings.fileName();
         return false;
     }
     return true;

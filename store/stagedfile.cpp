@@ -29,7 +29,7 @@ std::function<bool(const QString &)> g_commitFails;
 void warnFailed(const char *what, const QString &file)
 {
     const int error = errno;
-    qCWarning(lcStore) << what << file << ":" << strerror(error);
+    StoreRefusal() << what << file << ":" << strerror(error);
 }
 
 // The kernel's rule for links in a sticky folder that anyone may write (fs.protected_symlinks),
@@ -105,13 +105,13 @@ bool StagedFile::write(const QByteArray &text, Purpose purpose)
     m_file = LinkedFile(m_target, &refused);
     if (refused) {
         if (!toRead)
-            qCWarning(lcStore) << "not written through another user's link in a shared folder:" << m_target;
+            StoreRefusal() << "not written through another user's link in a shared folder:" << m_target;
         return false;
     }
     const QByteArray target = QFile::encodeName(m_file);
     // A file made read-only stays as it is, as QSettings leaves it.
     if (!toRead && ::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0) {
-        qCWarning(lcStore) << "not replaced, read-only:" << m_target;
+        StoreRefusal() << "not replaced, read-only:" << m_target;
         return false;
     }
     const QString folder = QFileInfo(m_file).absolutePath();

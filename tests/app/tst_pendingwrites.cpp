@@ -283,6 +283,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(fileBytes(file).contains(lineOf(write, qMax(rounds, 1))), 10000);
         QCOMPARE(boxes.texts, QStringList());
         QCOMPARE(MessageLog::notKept(logName(write)), 1);
+        // The store told the window why; it warned of nothing itself.
+        QCOMPARE(MessageLog::count(QtWarningMsg, {}, "veskaro.store"), 0);
     }
 
     // Another program's lock in the way of the battery level, through reports and timer ticks:
