@@ -15,6 +15,7 @@
 // Goals: the first start within 2 times the bare window's median, the sample device within
 // 2.5 times; no stall over 50 ms; a setter within 20 ms; beside the held lock, no stall over
 // 50 ms and one warning per value kept.
+#include "../tests/lockholder.h"
 #include "exposeprobe.h"
 #include "mousesim.h"
 #include "settings.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -227,20 +227,6 @@ int measureSetter(const char *self)
 }
 
 
-// The other process: holds `path`'s lock as a QSettings writer would, until its input closes.
-int holdLock(const char *path)
-{
-    QLockFile lock(QString::fromLocal8Bit(path));
-    if (!lock.tryLock(0))
-        return 1;
-    std::fputs("held\n", stdout);
-    std::fflush(stdout);
-    char c;
-    while (std::fread(&c, 1, 1, stdin) == 1) {
-    }
-    return 0;
-}
-
 // Warnings, and the values the window keeps that they name.
 struct WarningCount {
     std::mutex mutex;
@@ -277,8 +263,7 @@ int measureHeldLock(int argc, char *argv[])
     qInstallMessageHandler(countWarnings);
 
     QProcess holder;
-    holder.start(QString::fromLocal8Bit(argv[0]), {"--hold-lock", ConfigIniPath() + ".lock"});
-    if (!holder.waitForReadyRead(30000) || holder.readLine() != "held\n") {
+    if (!StartLockHolder(holder, ConfigIniPath() + ".lock")) {
         qInstallMessageHandler(dropDebugLines);
         std::printf("held lock: the other process could not take Config.ini's lock\n");
         return 1;
@@ -341,8 +326,10 @@ int main(int argc, char *argv[])
 {
     if (argc > 2 && qstrcmp(argv[1], "--startup-child") == 0)
         return childStartup(argc, argv);
-    if (argc > 2 && qstrcmp(argv[1], "--hold-lock") == 0)
-        return holdLock(argv[2]);
+    if (argc == 3 && qstrcmp(argv[1], kHoldArgument) == 0) {
+        QCoreApplication app(argc, argv);
+        return HoldLock(QString::fromLocal8Bit(argv[2]));
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     const int startup = measureStartup(argv[0]);
     const int stall = measureStall(argc, argv);
