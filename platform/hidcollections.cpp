@@ -19,6 +19,8 @@ constexpr int kTagUsagePage = 0x0;      // global
 constexpr int kTagPush = 0xA;           // global
 constexpr int kTagPop = 0xB;            // global
 constexpr int kTagUsage = 0x0;          // local
+constexpr int kTagUsageMinimum = 0x1;   // local
+constexpr int kTagUsageMaximum = 0x2;   // local
 
 // The kernel's limit for a report descriptor.
 constexpr std::streamsize kMaxDescriptorSize = 4096;
@@ -40,11 +42,41 @@ std::string sysfsRoot()
 }
 
 // A collection of a descriptor as the kernel reads it (Usage Page a global item, Push and
-// Pop included), with its depth (0: top level).
+// Pop included), with its depth (0: top level) and whether a Usage item came before it, which
+// is what hidapi lists a collection by.
 struct WalkedCollection {
     int depth;
     HidUsagePair pair;
+    bool hasUsageItem;
 };
+
+// A usage gathered before a main item, as the kernel keeps it: page and usage in one value,
+// the page the one in force when it came unless the item gave its own (4 bytes, extended).
+struct LocalUsage {
+    unsigned long value;
+    bool extended;
+};
+
+LocalUsage localUsage(unsigned long value, size_t length, int page)
+{
+    if (length > 2)
+        return {value, true};
+    return {(unsigned long)(page & 0xFFFF) << 16 | (value & 0xFFFF), false};
+}
+
+// The kernel names a collection by the first usage gathered before it (local.usage[0]). At a
+// main item it gives the Usage Page then in force to the short usages, from the last back
+// to one that already carries that page.
+HidUsagePair collectionPair(const std::vector<LocalUsage> &usages, int page)
+{
+    if (usages.empty())
+        return {page, -1};
+    const LocalUsage &first = usages.front();
+    bool pageKept = first.extended;
+    for (size_t i = usages.size() - 1; i > 0 && !pageKept; --i)
+        pageKept = !usages[i].extended && int(usages[i].value >> 16) == page;
+    return {pageKept ? int(first.value >> 16) : page, int(first.value & 0xFFFF)};
+}
 
 std::vector<WalkedCollection> walkCollections(const std::vector<unsigned char> &d)
 {
@@ -53,8 +85,9 @@ std::vector<WalkedCollection> walkCollections(const std::vector<unsigned char> &
     int depth = 0;
     int page = 0;
     std::vector<int> pushedPages;
-    int usage = -1;
-    int usagePage = -1;  // from a 4-byte Usage, which carries its own page
+    std::vector<LocalUsage> usages;
+    bool hasUsageItem = false;
+    unsigned long usageMinimum = 0;
     size_t pos = 0;
     while (pos < size) {
         const unsigned char prefix = d[pos];
@@ -75,13 +108,15 @@ std::vector<WalkedCollection> walkCollections(const std::vector<unsigned char> &
         const int tag = prefix >> 4;
         if (type == kTypeMain) {
             if (tag == kTagCollection) {
-                collections.push_back({depth, {usagePage >= 0 ? usagePage : page, usage}});
+                collections.push_back({depth, collectionPair(usages, page), hasUsageItem});
                 ++depth;
             } else if (tag == kTagEndCollection && depth > 0) {
                 --depth;
             }
-            usage = -1;  // a main item ends the local items before it
-            usagePage = -1;
+            // A main item ends the local items before it.
+            usages.clear();
+            hasUsageItem = false;
+            usageMinimum = 0;
         } else if (type == kTypeGlobal) {
             if (tag == kTagUsagePage) {
                 page = int(value & 0xFFFF);
@@ -91,9 +126,17 @@ std::vector<WalkedCollection> walkCollections(const std::vector<unsigned char> &
                 page = pushedPages.back();
                 pushedPages.pop_back();
             }
-        } else if (type == kTypeLocal && tag == kTagUsage) {
-            usage = int(value & 0xFFFF);
-            usagePage = length == 4 ? int(value >> 16) : -1;
+        } else if (type == kTypeLocal) {
+            if (tag == kTagUsage) {
+                usages.push_back(localUsage(value, length, page));
+                hasUsageItem = true;
+            } else if (tag == kTagUsageMinimum) {
+                usageMinimum = value;
+            } else if (tag == kTagUsageMaximum) {
+                // The Maximum adds the range from the Usage Minimum (0 without one), each usage
+                // sized as the Maximum; of the range only its first usage and its page count here.
+                usages.push_back(localUsage(usageMinimum, length, page));
+            }
         }
     }
     return collections;
@@ -117,7 +160,7 @@ std::vector<HidListedCollection> ListedCollections(const std::vector<unsigned ch
     for (const WalkedCollection &c : walkCollections(descriptor)) {
         if (c.depth == 0)
             ++topLevel;
-        if (c.pair.usage >= 0 && (c.depth == 0 || nestedListed))
+        if (c.hasUsageItem && (c.depth == 0 || nestedListed))
             listed.push_back({c.depth == 0 ? topLevel : 0, c.pair});
     }
     return listed;

@@ -36,6 +36,7 @@
 namespace {
 
 constexpr quint32 kEvdevKey9 = 10;
+constexpr quint32 kEvdevKeyB = 48;
 
 const char *const kForbiddenName =
     "A file name cannot hold / \\ : * ? \" < > | or a control character, nor be \".\" or \"..\".";
@@ -335,6 +336,36 @@ private slots:
         const MacroFile file = ReadMacroFile("m");
         QCOMPARE(int(file.steps[2].type), 1);
         QCOMPARE(int(file.steps[0].dataL), 44);
+    }
+
+    // EDIT on a key step takes the key typed, as the key dialogs do, and refuses as they do a
+    // key the mouse has no usage for: the step keeps the key chosen before.
+    void keyStepTakesTypedKeys()
+    {
+        MacroFixture fixture({}, {{"MACRO_LIST/0", "m"}});
+        writeMacro("m", {{kStepKeyPress, 0, 4}, {kStepKeyRelease, 0, 4}});  // A
+        MacroDialog dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.m_pTable->selectRow(0);
+        dialog.m_pSelection->setCurrentIndex(dialog.m_pModel->index(0, 0), QItemSelectionModel::NoUpdate);
+        click(dialog.m_pEditButton);
+        QVERIFY(dialog.hasKeyboardHook());
+        QCOMPARE(dialog.m_pStepKeyButton->buttonText(), QString("A"));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_B, Qt::NoModifier, kEvdevKeyB + 8, 0, 0, "b");
+            QCoreApplication::sendEvent(dialog.windowHandle(), &key);
+        }
+        QCOMPARE(rows(dialog), QString("132,0,5 4,0,4"));
+        QCOMPARE(dialog.m_pStepKeyButton->buttonText(), QString("B"));
+
+        // Windows' Alt + Print Screen, scan code 84, which no key here sends: handed on as the
+        // capture hands on a key, its Alt flag already cleared.
+        dialog.OnCaptureKey(84, 0);
+        QCOMPARE(rows(dialog), QString("132,0,5 4,0,4"));
+        QCOMPARE(dialog.m_pStepKeyButton->buttonText(), QString("B"));
+        click(dialog.m_pSaveButton);
+        QCOMPARE(fileRows("m"), QString("132,0,5 4,0,4"));
     }
 
     // A stored distance opens as stored, past what typing allows; typing stays bounded.

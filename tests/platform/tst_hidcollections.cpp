@@ -53,6 +53,17 @@ private slots:
                                                        << "c:1 1:2";
         QTest::newRow("usage page pushed and popped")
             << QByteArray::fromHex("0501a4050c0901a101c0b40902a101c0") << "c:1 1:2";
+        // The kernel names a collection by the first usage gathered before it.
+        QTest::newRow("first of two usages") << QByteArray::fromHex("050109020901a101c0") << "1:2";
+        QTest::newRow("usage range without a Usage") << QByteArray::fromHex("050c19012aff03a101c0") << "c:1";
+        QTest::newRow("Usage before a range") << QByteArray::fromHex("050c09e919012903a101c0") << "c:e9";
+        QTest::newRow("range before a Usage") << QByteArray::fromHex("050c1901290309e9a101c0") << "c:1";
+        QTest::newRow("4-byte range carries its page") << QByteArray::fromHex("05011b01000c002b03000c00a101c0")
+                                                       << "c:1";
+        // The page in force at the collection goes to the usages from the last back to one
+        // that already has it.
+        QTest::newRow("page set between two usages") << QByteArray::fromHex("05010902050c0901a101c0") << "1:2";
+        QTest::newRow("page set after the usages") << QByteArray::fromHex("050109020901050ca101c0") << "c:2";
         QTest::newRow("collection without usage still counts") << QByteArray::fromHex("0501a101c00902a101c0")
                                                                << "1:- 1:2";
         QTest::newRow("stray end collections") << QByteArray::fromHex("c0c005010902a101c0c00900a101c0")
@@ -165,9 +176,11 @@ private slots:
         sysfs.addNode("hidraw2", kMouseDescriptor);
         sysfs.addNode("hidraw3", kReceiverDescriptor);
         sysfs.addNode("hidraw4", QByteArray::fromHex("0501a101c00902a101c0"));
+        sysfs.addNode("hidraw6", QByteArray::fromHex("050c19012903a101c005010902a101c0"));
         QCOMPARE(NodeCollectionNumbers("/dev/hidraw2"), std::vector<int>({1}));
         QCOMPARE(NodeCollectionNumbers("/dev/hidraw3"), std::vector<int>({1, 2, 3, 4}));
         QCOMPARE(NodeCollectionNumbers("/dev/hidraw4"), std::vector<int>({2}));  // hidapi lists no usage-less one
+        QCOMPARE(NodeCollectionNumbers("/dev/hidraw6"), std::vector<int>({2}));  // nor one named by a range alone
         QCOMPARE(NodeCollectionNumbers("/dev/hidraw9"), std::vector<int>());
         QCOMPARE(ReadReportDescriptor("/dev/hidraw3"), bytes(kReceiverDescriptor));
         QVERIFY(ReadReportDescriptor("/dev/..").empty());

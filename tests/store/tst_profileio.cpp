@@ -274,6 +274,29 @@ private slots:
         QCOMPARE(read.ledModes[1].RGB, record.ledModes[1].RGB);
     }
 
+    // QColor's last spec, ExtendedRgb (byte 5, what QSettings writes for a colour of floats
+    // beyond the 8-bit range), is one of its own: such a colour reads back as written.
+    void colourOfExtendedSpecReads_data()
+    {
+        QTest::addColumn<QByteArray>("added");
+        QTest::newRow("own text") << QByteArray();
+        QTest::newRow("through QSettings") << QByteArray("extra=5\n");
+    }
+    void colourOfExtendedSpecReads()
+    {
+        QFETCH(QByteArray, added);
+        const QString path = m_dir->path() + "/Profile/extended.prof";
+        ProfileRecord record = sampleProfile(3);
+        record.ledModes[0].RGB = QColor::fromRgbF(0.2, 0.4, 0.6).convertTo(QColor::ExtendedRgb);
+        QCOMPARE(WriteProfile(0, record, path), kStoreOk);
+        const QByteArray text = fileBytes(path);
+        QVERIFY(text.contains("LED_MODE_0_RGB=@Variant(\\0\\0\\0\\x43\\x5"));
+        QVERIFY(writeFixture(path, text + added));
+        ProfileRecord read = sampleProfile(1);
+        ReadProfile(0, read, path);
+        QCOMPARE(read.ledModes[0].RGB, record.ledModes[0].RGB);
+    }
+
     // Keys of somebody else's stay where a profile is written, however often.
     void otherKeysKept()
     {

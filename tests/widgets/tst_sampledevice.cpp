@@ -9,6 +9,7 @@
 #include "settings.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -117,6 +118,24 @@ private slots:
         for (const QString &name : macros)
             if (!name.isEmpty())
                 QVERIFY2(ReadMacroFile(name).steps.size() > 0, qPrintable(name));
+    }
+
+    // Every first start copies these files into the user's settings: no value names a folder
+    // of the machine they were made on.
+    void noValueNamesAFolder()
+    {
+        const QRegularExpression path("^(/|~|[A-Za-z]:[\\\\/]|\\\\\\\\)");
+        QDirIterator it(kRoot + "/resources/device", QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(it.hasNext());
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QSettings settings(file, QSettings::IniFormat);
+            QCOMPARE(settings.status(), QSettings::NoError);
+            for (const QString &key : settings.allKeys()) {
+                for (const QString &value : settings.value(key).toStringList())
+                    QVERIFY2(!value.contains(path), qPrintable(file + ": " + key + "=" + value));
+            }
+        }
     }
 };
 
