@@ -9,7 +9,8 @@
 //             download (every section) runs behind the busy dialog;
 //   setter:   one setting written from the GUI thread (median and worst of several calls);
 //   held lock: another process holds Config.ini's lock (as a QSettings writer holds it) for
-//             60 s while the mouse sends its battery and status reports at its own pace: the
+//             60 s while the mouse sends its battery reports at its own pace, and the window
+//             keeps the battery level and a profile chosen on the mouse: the
 //             longest gap between ticks of a 1 ms timer on the GUI thread, the warnings logged
 //             and the values kept, and whether what was kept landed once the lock was let go.
 // Goals: the first start within 2 times the bare window's median, the sample device within
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -43,7 +45,6 @@ constexpr int kSetterGoalMs = 20;  // a setter runs on the GUI thread: its cost 
 constexpr int kReplyLatencyMs = 3;  // a mouse answers each report within a few ms
 constexpr int kLockHeldSeconds = 60;
 constexpr int kBatteryEveryMs = 1000;  // the mouse's own battery reports
-constexpr int kStatusEveryMs = 1500;  // and a button pressed on it now and then
 
 void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -227,19 +228,22 @@ int measureSetter(const char *self)
 }
 
 
-// Warnings, and the values the window keeps that they name.
+// Warnings, the values the window keeps that they name, and its retries refused again.
 struct WarningCount {
     std::mutex mutex;
     int warnings = 0;
     std::set<QString> kept;
+    int retries = 0;
 };
 WarningCount g_warnings;
 
 void countWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg)
-        return;
     const std::lock_guard<std::mutex> guard(g_warnings.mutex);
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        g_warnings.retries += message.contains("still not written") ? 1 : 0;
+        return;
+    }
     ++g_warnings.warnings;
     const int end = message.indexOf(" not written");
     if (message.contains("kept, and tried again") && end > 0)
@@ -261,6 +265,7 @@ int measureHeldLock(int argc, char *argv[])
     VarnelWidget window;
     window.show();
     qInstallMessageHandler(countWarnings);
+    QLoggingCategory::setFilterRules("veskaro.app.debug=true");  // for the retries
 
     QProcess holder;
     if (!StartLockHolder(holder, ConfigIniPath() + ".lock")) {
@@ -276,29 +281,29 @@ int measureHeldLock(int argc, char *argv[])
         longest = std::max(longest, sinceTick.elapsed());
         sinceTick.restart();
     });
-    // The mouse's buttons: the second profile, then its DPI stage now and then (kept in
-    // Config.ini, refused, and in the profile's file).
+    // The second profile chosen on the mouse: kept for Config.ini, refused. The switch redraws
+    // the pages, which is no retry's: done before the measure.
     constexpr int kProfile = 1;
-    int presses = 0;
-    QTimer buttons;
-    QObject::connect(&buttons, &QTimer::timeout, [&] {
-        ++presses;
-        SimSendStatus(kProfile, quint8(presses % 3), 1, 0);
-    });
+    SimSendStatus(kProfile, 0, 1, 0);
+    QElapsedTimer switching;
+    switching.start();
+    while (g_deviceConfig.ProfileID != kProfile && switching.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Then the mouse at its own pace: its battery reports, each a retry of both values.
     probe.start(1);
     sinceTick.start();
-    buttons.start(kStatusEveryMs);
     QTimer::singleShot(kLockHeldSeconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
     probe.stop();
-    buttons.stop();
     holder.closeWriteChannel();
     holder.waitForFinished(30000);
     int warnings = 0;
+    int retries = 0;
     size_t kept = 0;
     {
         const std::lock_guard<std::mutex> guard(g_warnings.mutex);
         warnings = g_warnings.warnings;
+        retries = g_warnings.retries;
         kept = g_warnings.kept.size();
     }
     // What was kept lands within the retry's second once the lock is free.
@@ -311,10 +316,11 @@ int measureHeldLock(int argc, char *argv[])
         landed = config.value("Config/ProfileID").toInt() == kProfile;
     }
     qInstallMessageHandler(dropDebugLines);
-    std::printf("beside Config.ini's lock held %d s (a battery report every %d ms, %d status reports): longest GUI stall %lld ms "
+    std::printf("beside Config.ini's lock held %d s (the mouse's own battery report every %d ms; %d retries "
+                "refused): longest GUI stall %lld ms "
                 "(goal <= %d ms) %s; %d warnings for %zu values kept (goal: one each) %s; kept profile %s %lld ms "
                 "after the lock was let go\n",
-                kLockHeldSeconds, kBatteryEveryMs, presses, longest, kStallGoalMs,
+                kLockHeldSeconds, kBatteryEveryMs, retries, longest, kStallGoalMs,
                 longest <= kStallGoalMs ? "met" : "missed", warnings, kept,
                 warnings == int(kept) && kept > 0 ? "met" : "missed", landed ? "landed" : "NOT landed", landing.elapsed());
     return landed ? 0 : 1;

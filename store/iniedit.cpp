@@ -140,6 +140,11 @@ bool CommitIniEdit(const QString &file, const std::function<void(QSettings &)> &
     const StoreWriteLock lock;
     if (!lock.isLocked())
         return false;
+    // A retry that may not wait looks at the file's lock first: while another program holds it,
+    // a retry costs no copy written, synced and removed.
+    const StoreRetry *retry = StoreRetry::current();
+    if (retry && !retry->waits() && !SettingsFileLock(file).isLocked())
+        return false;
     QByteArray base;
     QByteArray text;
     if (!readIniText(file, base) || !iniTextAfter(file, base, edit, text))

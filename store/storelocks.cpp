@@ -65,11 +65,24 @@ bool isNoLockFile(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-// Who the lock file names, for the warning, and whether it is a lock QLockFile would take over
-// and cannot: a process of this host that has ended, in a file we may not open for writing
-// (another user's), which QLockFile opens to remove. Waiting for it would only run out the bound.
+// Whether a lock names a process of this host that runs, judged as QLockFile judges it: the
+// process is there and, where its executable can be seen, is the program the lock names (an id
+// come round again to another program is no holder).
+bool holderRuns(qint64 pid, const QString &host, const QString &application)
+{
+    if (host != QSysInfo::machineHostName() || NoSuchProcess(pid))
+        return false;
+    const QString executable = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return executable.isEmpty() || QFileInfo(executable).fileName() == QFileInfo(application).fileName();
+}
+
+// Who the lock file names, for the warning; whether that process runs, so that the lock is no
+// stale one; and whether it is a lock QLockFile would take over and cannot: a process of this
+// host that has ended, in a file we may not open for writing (another user's), which QLockFile
+// opens to remove. Waiting for it would only run out the bound.
 struct Holder {
     QString text;
+    bool runs = false;
     bool staleForGood = false;
 };
 Holder holderOf(const QLockFile &lock, const QString &path)
@@ -80,6 +93,7 @@ Holder holderOf(const QLockFile &lock, const QString &path)
     if (!lock.getLockInfo(&pid, &host, &application))
         return {QStringLiteral("it names no holder (empty or unreadable)")};
     Holder holder{QStringLiteral("held by process %1 (%2) on %3").arg(pid).arg(application, host)};
+    holder.runs = holderRuns(pid, host, application);
     if (host == QSysInfo::machineHostName() && NoSuchProcess(pid)) {
         holder.staleForGood = ::access(QFile::encodeName(path).constData(), W_OK) != 0;
         holder.text += holder.staleForGood ? QStringLiteral(", which has ended: its lock cannot be removed")
@@ -163,10 +177,16 @@ SettingsFileLock::SettingsFileLock(const QString &file)
     const int waitMs = longestWaitMs();
     const QDeadlineTimer deadline(waitMs);
     // A free lock is taken directly; QLockFile, which also takes over a stale one, only when
-    // the name is taken.
-    while ((m_fd = takeFreeLock(m_path)) < 0 && !m_lock.tryLock(0)) {
+    // the name is taken and no running process holds it: for a live one it would make and
+    // remove its ".rmlock" beside it at every try, each a wait on the disk.
+    for (;;) {
+        if ((m_fd = takeFreeLock(m_path)) >= 0)
+            return;
         const int error = errno;  // of the lock file's making
-        if (m_lock.error() != QLockFile::LockFailedError) {
+        const Holder holder = holderOf(m_lock, m_path);
+        if (!holder.runs && m_lock.tryLock(0))
+            return;
+        if (holder.runs ? error != EEXIST : m_lock.error() != QLockFile::LockFailedError) {
             StoreRefusal() << "cannot lock" << m_path << ":" << strerror(error);
             return;
         }
@@ -176,7 +196,6 @@ SettingsFileLock::SettingsFileLock(const QString &file)
                 setLockInTheWay(m_path);
             return;
         }
-        const Holder holder = holderOf(m_lock, m_path);
         if (holder.staleForGood) {
             StoreRefusal() << "cannot lock" << m_path << ":" << qPrintable(holder.text);
             return;
