@@ -177,27 +177,28 @@ SettingsFileLock::SettingsFileLock(const QString &file)
     const int waitMs = longestWaitMs();
     const QDeadlineTimer deadline(waitMs);
     // A free lock is taken directly; QLockFile, which also takes over a stale one, only when
-    // the name is taken and no running process holds it: for a live one it would make and
-    // remove its ".rmlock" beside it at every try, each a wait on the disk.
+    // the name is taken by a lock file it could remove, that no running process holds: for any
+    // other it would make and remove its ".rmlock" beside it at every try, each a wait on the
+    // disk.
     for (;;) {
         if ((m_fd = takeFreeLock(m_path)) >= 0)
             return;
         const int error = errno;  // of the lock file's making
-        const Holder holder = holderOf(m_lock, m_path);
-        if (!holder.runs && m_lock.tryLock(0))
-            return;
-        if (holder.runs ? error != EEXIST : m_lock.error() != QLockFile::LockFailedError) {
-            StoreRefusal() << "cannot lock" << m_path << ":" << strerror(error);
-            return;
-        }
         if (isNoLockFile(m_path)) {
             StoreRefusal() << "cannot lock" << m_path << ": it is a folder or a link, not a lock file";
             if (forTheUser)
                 setLockInTheWay(m_path);
             return;
         }
+        const Holder holder = holderOf(m_lock, m_path);
         if (holder.staleForGood) {
             StoreRefusal() << "cannot lock" << m_path << ":" << qPrintable(holder.text);
+            return;
+        }
+        if (!holder.runs && m_lock.tryLock(0))
+            return;
+        if (holder.runs ? error != EEXIST : m_lock.error() != QLockFile::LockFailedError) {
+            StoreRefusal() << "cannot lock" << m_path << ":" << strerror(error);
             return;
         }
         if (waitMs == 0) {

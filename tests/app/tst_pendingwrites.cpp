@@ -29,6 +29,8 @@
 #include <mutex>
 #include <vector>
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -315,8 +317,16 @@ private slots:
         } else {
             QVERIFY(plantGoneProcessLock(lock) && QFile::setPermissions(lock, QFileDevice::ReadOwner));
         }
+        // Nor does a try make a file, as a copy or beside the lock: each would be a wait on the disk.
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0 && ::inotify_add_watch(watch, QFile::encodeName(GetConfigDir()).constData(), IN_CREATE) >= 0);
         for (int round = 0; round < 4; ++round)
             reportOtherLevel(*session.window);
+        char events[4096];
+        const ssize_t made = ::read(watch, events, sizeof events);
+        ::close(watch);
+        QVERIFY2(made < 0 && errno == EAGAIN,
+                 made > 0 ? reinterpret_cast<const inotify_event *>(events)->name : "no read");
         // Then the timer alone.
         silenceReports();
         const QStringList retried{QString(kBatteryLevelWrite) + ' ', "still not written"};
