@@ -162,6 +162,11 @@ public:
         const std::lock_guard<std::mutex> guard(s_mutex);
         return s_count;
     }
+    QString last() const
+    {
+        const std::lock_guard<std::mutex> guard(s_mutex);
+        return s_last;
+    }
 
 private:
     static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -169,17 +174,21 @@ private:
         static const QRegularExpression named("^cannot lock \".*/Configs/Config\\.ini\\.lock\" : ");
         {
             const std::lock_guard<std::mutex> guard(s_mutex);
-            if (type == QtWarningMsg && named.match(message).hasMatch())
+            if (type == QtWarningMsg && named.match(message).hasMatch()) {
                 ++s_count;
+                s_last = message;
+            }
         }
         s_previous(type, context, message);
     }
     static std::mutex s_mutex;
     static int s_count;
+    static QString s_last;
     static QtMessageHandler s_previous;
 };
 std::mutex LockWarnings::s_mutex;
 int LockWarnings::s_count = 0;
+QString LockWarnings::s_last;
 QtMessageHandler LockWarnings::s_previous = nullptr;
 
 const QByteArray kUnmarked = "[Config]\nDiff=0\nCount=5\n";
@@ -197,6 +206,7 @@ public:
     // True when the save had to be freed.
     bool stopWatchdog() { return m_watchdog.stop(); }
     int warnings() const { return m_warnings.count(); }
+    QString lastWarning() const { return m_warnings.last(); }
 
 private:
     StoreDir m_dir;
@@ -357,9 +367,9 @@ private slots:
         QCOMPARE(LockInTheWay(), inTheWay ? QFileInfo(lock.path()).absoluteFilePath() : QString());
     }
 
-    // The window's write waits for the store's mutex, which a job holds for most of its 1 s,
-    // then for Config.ini's lock, which another process holds: both waits end within the one
-    // bound, not the second after a second of its own.
+    // The window's write waits for the store's mutex, which a job holds for a part of its 1 s,
+    // then for Config.ini's lock, which another process holds: that second wait is what is left
+    // of the one bound, not a second of its own (which its warning would give as 1000 ms).
     void windowsWriteAfterTheStoresMutex()
     {
         PlantedLock lock(AtName::Held);
@@ -368,35 +378,35 @@ private slots:
         std::condition_variable changed;
         bool held = false;
         bool writing = false;
-        QElapsedTimer timer;
+        bool done = false;
         std::thread job([&] {
             const std::lock_guard<std::recursive_mutex> store(StoreWriteMutex());
-            qint64 startedMs = 0;
-            {
-                std::unique_lock<std::mutex> guard(mutex);
-                held = true;
-                changed.notify_all();
-                changed.wait(guard, [&] { return writing; });
-                startedMs = timer.elapsed();
-            }
-            // Held for 0.9 s of the write's 1 s, counted from the write's start.
-            std::this_thread::sleep_for(std::chrono::milliseconds(900 - startedMs));
+            std::unique_lock<std::mutex> guard(mutex);
+            held = true;
+            changed.notify_all();
+            changed.wait(guard, [&] { return writing; });
+            // Kept from the write for a part of its bound (it cannot end while this holds).
+            changed.wait_for(guard, std::chrono::milliseconds(300), [&] { return done; });
         });
         {
             std::unique_lock<std::mutex> guard(mutex);
             changed.wait(guard, [&] { return held; });
             writing = true;
-            timer.start();
         }
         changed.notify_all();
         const bool written = SetGColorID(3);
-        const qint64 tookMs = timer.elapsed();
+        {
+            const std::lock_guard<std::mutex> guard(mutex);
+            done = true;
+        }
+        changed.notify_all();
         job.join();
         QVERIFY2(!lock.stopWatchdog(), "the write waited until the lock was taken away");
         QVERIFY(!written);
         QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
-        // 1 s sound, nearly 2 s with a second wait of its own.
-        QVERIFY2(tookMs < 1450, qPrintable(QString("took %1 ms").arg(tookMs)));
+        const QRegularExpressionMatch waited = QRegularExpression("still taken after (\\d+) ms").match(lock.lastWarning());
+        QVERIFY2(waited.hasMatch(), qPrintable(lock.lastWarning()));
+        QVERIFY2(waited.captured(1).toInt() < 1000, qPrintable(lock.lastWarning()));
     }
 
     // Links at the names of QSettings' own locks of our staged copies, to a lock file that
