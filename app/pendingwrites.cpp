@@ -4,7 +4,7 @@
 #include "storelocks.h"
 #include "storelogging.h"
 
-#include <memory>
+#include <optional>
 
 const char kBatteryLevelWrite[] = "battery level";
 const char kUnsentMarkWrite[] = "unsent mark";
@@ -79,9 +79,9 @@ void PendingWrites::attempt(Wait wait)
         return;
     }
     // The last try's waits share one bound.
-    std::unique_ptr<StoreWriteLock> oneWait;
+    std::optional<StoreWriteLock> oneWait;
     if (wait == Wait::Once)
-        oneWait = std::make_unique<StoreWriteLock>();
+        oneWait.emplace();
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         Entry &entry = it->second;
         const StoreRetry retry(wait == Wait::Once ? StoreRetry::OneWait : StoreRetry::NoWait);

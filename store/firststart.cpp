@@ -60,41 +60,36 @@ public:
     {
         const QByteArray name = QFile::encodeName(path);
         // No link followed: one at the name would lock, or make, a file elsewhere.
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
             m_failure = errno == ELOOP ? QString("%1 is a link, not a file of the user's own").arg(path)
                                        : QString("cannot open %1: %2").arg(path, systemError(errno));
             return;
         }
         struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-            ::close(fd);
-            m_failure = QString("%1 is not a file of the user's own").arg(path);
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            fail(QString("%1 is not a file of the user's own").arg(path));
             return;
         }
-        if ((info.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) {
-            m_failure = QString("cannot make %1 the user's alone: %2").arg(path, systemError(errno));
-            ::close(fd);
+        if ((info.st_mode & 07777) != 0600 && ::fchmod(m_fd, 0600) != 0) {
+            fail(QString("cannot make %1 the user's alone: %2").arg(path, systemError(errno)));
             return;
         }
         QElapsedTimer waited;
         waited.start();
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) {
-                m_failure = QString("cannot lock %1: %2").arg(path, systemError(errno));
-                ::close(fd);
+                fail(QString("cannot lock %1: %2").arg(path, systemError(errno)));
                 return;
             }
             if (waited.elapsed() > kSetUpLockWaitMs) {
-                m_failure = QString("another copy of the program holds %1 and has not finished in %2 s")
-                                .arg(path)
-                                .arg(kSetUpLockWaitMs / 1000);
-                ::close(fd);
+                fail(QString("another copy of the program holds %1 and has not finished in %2 s")
+                         .arg(path)
+                         .arg(kSetUpLockWaitMs / 1000));
                 return;
             }
             QThread::msleep(kSetUpLockRetryMs);
         }
-        m_fd = fd;
     }
     ~SetUpLock()
     {
@@ -107,6 +102,14 @@ public:
     QString failure() const { return m_failure; }
 
 private:
+    // Refused: the file is closed, and `why` is the failure.
+    void fail(const QString &why)
+    {
+        ::close(m_fd);
+        m_fd = -1;
+        m_failure = why;
+    }
+
     int m_fd = -1;
     QString m_failure;
 };

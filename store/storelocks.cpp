@@ -65,13 +65,11 @@ bool isNoLockFile(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-// Whether a lock names a process of this host that runs, judged as QLockFile judges it: the
-// process is there and, where its executable can be seen, is the program the lock names (an id
-// come round again to another program is no holder).
-bool holderRuns(qint64 pid, const QString &host, const QString &application)
+// Whether a process of this host is the program a lock names, judged as QLockFile judges it:
+// where its executable can be seen, it must be that program (an id come round again to another
+// program is no holder).
+bool runsAs(qint64 pid, const QString &application)
 {
-    if (host != QSysInfo::machineHostName() || NoSuchProcess(pid))
-        return false;
     const QString executable = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
     return executable.isEmpty() || QFileInfo(executable).fileName() == QFileInfo(application).fileName();
 }
@@ -93,12 +91,15 @@ Holder holderOf(const QLockFile &lock, const QString &path)
     if (!lock.getLockInfo(&pid, &host, &application))
         return {QStringLiteral("it names no holder (empty or unreadable)")};
     Holder holder{QStringLiteral("held by process %1 (%2) on %3").arg(pid).arg(application, host)};
-    holder.runs = holderRuns(pid, host, application);
-    if (host == QSysInfo::machineHostName() && NoSuchProcess(pid)) {
-        holder.staleForGood = ::access(QFile::encodeName(path).constData(), W_OK) != 0;
-        holder.text += holder.staleForGood ? QStringLiteral(", which has ended: its lock cannot be removed")
-                                           : QStringLiteral(", which has ended");
+    if (host != QSysInfo::machineHostName())
+        return holder;
+    if (!NoSuchProcess(pid)) {
+        holder.runs = runsAs(pid, application);
+        return holder;
     }
+    holder.staleForGood = ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+    holder.text += holder.staleForGood ? QStringLiteral(", which has ended: its lock cannot be removed")
+                                       : QStringLiteral(", which has ended");
     return holder;
 }
 

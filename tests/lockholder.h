@@ -3,10 +3,14 @@
 // test executable run again with kHoldArgument, which its main() hands to HoldLock.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLockFile>
 #include <QProcess>
 
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 inline constexpr char kHoldArgument[] = "--hold-lock";
 
@@ -30,4 +34,11 @@ inline bool StartLockHolder(QProcess &holder, const QString &path)
 {
     holder.start(QCoreApplication::applicationFilePath(), {kHoldArgument, path});
     return holder.waitForReadyRead(30000) && holder.readLine() == "held\n";
+}
+
+// Dates the file at `path` (a link itself) a minute back: a lock past the store's stale time.
+inline bool MakeLockOld(const QString &path)
+{
+    const timespec times[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }

@@ -136,12 +136,6 @@ bool plantGoneProcessLock(const QString &path)
            && lock.write("99999999\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n") > 0;
 }
 
-bool makeOld(const QString &path)
-{
-    const timespec times[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 } // namespace
 
 class PendingWritesTest : public QObject {
@@ -311,7 +305,7 @@ private slots:
         std::unique_ptr<Refusal> held;
         if (inTheWay == "held") {
             held = std::make_unique<Refusal>(Refusal::HeldLock, ConfigIniPath());
-            QVERIFY(held->isReady() && makeOld(lock));
+            QVERIFY(held->isReady() && MakeLockOld(lock));
         } else if (inTheWay == "folder") {
             QVERIFY(QDir().mkpath(lock));
         } else {

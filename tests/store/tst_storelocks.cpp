@@ -38,12 +38,6 @@ bool lies(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-bool makeOld(const QString &path)
-{
-    const timespec times[2] = {{time(nullptr) - 20, 0}, {time(nullptr) - 20, 0}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 // What lies at the lock's name for one row; clear() takes it away (a holder killed).
 class LockAtName {
 public:
@@ -86,11 +80,11 @@ private:
         case AtName::EmptyNew:
             return writeFixture(m_path, QByteArray());
         case AtName::EmptyOld:
-            return writeFixture(m_path, QByteArray()) && makeOld(m_path);
+            return writeFixture(m_path, QByteArray()) && MakeLockOld(m_path);
         case AtName::Held:
             return startHolder();
         case AtName::HeldOld:
-            return startHolder() && makeOld(m_path);
+            return startHolder() && MakeLockOld(m_path);
         case AtName::Gone:
             return startHolder() && killHolder();
         case AtName::GoneUnwritable:
@@ -100,7 +94,7 @@ private:
             return writeFixture(m_path, "4294967297\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n")
                    && ::chmod(name.constData(), 0444) == 0;
         case AtName::OtherHostOld:
-            return writeFixture(m_path, "4242\nother-program\nanother-host\n") && makeOld(m_path);
+            return writeFixture(m_path, "4242\nother-program\nanother-host\n") && MakeLockOld(m_path);
         }
         return false;
     }
