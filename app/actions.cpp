@@ -39,7 +39,8 @@ int VarnelWidget::runWriteJob(bool sendAll)
     KestProcessDialog dialog(this, nullptr, Qt::WindowFlags());
     KestProcessThread job;
     // An unsent mark not yet in Config.ini counts as one there.
-    job.m_fullDownload = sendAll || m_pendingWrites.isPending(kUnsentMarkWrite);
+    job.m_fullDownload = sendAll || m_pendingWrites.isPending(kUnsentMarkWrite)
+                         || g_deviceConfig.ProfileID != m_tablesSentProfile;
     connect(&job, &KestProcessThread::DoProcessDlg, &dialog, &KestProcessDialog::slotProcessDlg);
     // The thread's end closes the dialog too, should the job ever return without its signal.
     dialog.watchJob(&job);
@@ -50,6 +51,8 @@ int VarnelWidget::runWriteJob(bool sendAll)
     job.join();
     m_bJobRunning = false;
     const int result = job.m_result;
+    if (result != kJobSaveFailed && result != kJobAsleep)
+        m_tablesSentProfile = g_loadedDeviceConfig.ProfileID;  // as the job left it
     if (result == kJobDone && job.m_fullDownload)
         m_pendingWrites.drop(kUnsentMarkWrite);  // the mouse holds every section now
     if (result != kJobSaveFailed) {
@@ -65,6 +68,13 @@ int VarnelWidget::runWriteJob(bool sendAll)
                                             : QObject::tr("Send data failed, please try again."));
     handleDeferredEvents();
     return result;
+}
+
+void VarnelWidget::loadConfigFromFiles()
+{
+    LoadConfig(g_loadedDeviceConfig);
+    g_deviceConfig = g_loadedDeviceConfig;
+    m_tablesSentProfile = g_loadedDeviceConfig.ProfileID;
 }
 
 void VarnelWidget::handleDeferredEvents()

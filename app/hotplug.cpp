@@ -225,8 +225,7 @@ void VarnelWidget::reloadAfterDeviceChange(bool layoutPass, bool selectFirstButt
     resetMouseImages();
     if (layoutPass)
         applyScaledLayout();
-    LoadConfig(g_loadedDeviceConfig);
-    g_deviceConfig = g_loadedDeviceConfig;
+    loadConfigFromFiles();
     const int slot = CurrentSlot();
     m_pSlotButton->setButtonText(m_pSlotActions[slot]->text());
     m_profileNameEdit->setText(g_deviceConfig.profileFiles[slot]);

@@ -193,8 +193,11 @@ void VarnelWidget::onSlotMenuTriggered()
     const int committed = CommitDeviceSettings();
     ApplyPointerSpeed();
     m_profileNameEdit->setText(g_deviceConfig.profileFiles[slot]);
-    if (selected != 0 || committed != 0)
+    if (selected != 0 || committed != 0) {
         showMessage(1, QObject::tr("Send data failed, please try again."));
+        return;  // the next job, finding the slot changed, sends it again
+    }
+    noteProfileRunning(slot);
 }
 
 void VarnelWidget::rebuildProfileMenu()

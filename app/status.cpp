@@ -90,6 +90,8 @@ void VarnelWidget::keepUnsentMark()
     m_pendingWrites.keep(kUnsentMarkWrite, "1", [] { return SetDiff(1); });
 }
 
+void VarnelWidget::noteProfileRunning(int profile) { g_loadedDeviceConfig.ProfileID = quint8(profile); }
+
 void VarnelWidget::slotRefreshStatus(quint8 profile, quint8 dpiStage, quint8 rate, quint8 mode)
 {
     if (m_bJobRunning) {
@@ -120,9 +122,13 @@ void VarnelWidget::slotRefreshStatus(quint8 profile, quint8 dpiStage, quint8 rat
     Q_UNUSED(mode)
 }
 
+// What the mouse reports it runs, it runs: the next job compares against it, as if a job had
+// sent it, so that a value set back in the window is sent again.
+
 void VarnelWidget::slotRefreshProfile(quint8 profile)
 {
     switchProfile(profile, false);
+    noteProfileRunning(profile);
     // The mouse runs it already: the file only keeps it for the next start.
     const int index = CurrentSlot();
     m_pendingWrites.keep(kCurrentProfileWrite, QString::number(index), [index] { return SetProfileID(index); });
@@ -148,6 +154,7 @@ void VarnelWidget::slotRefreshDPIStage(quint8 stage)
     const int index = ClampIndex(stage, kDpiStages);
     ProfileRecord &current = g_deviceConfig.profiles[slot];
     current.dpi = quint8(index);
+    g_loadedDeviceConfig.profiles[slot].dpi = quint8(index);
     if (m_pDPIWindow)
         m_pDPIWindow->refreshStages(quint8(index));
     m_pendingWrites.keep(DpiStageWrite(slot), QString::number(index), [slot, index] { return keepDpiStage(slot, index); });
@@ -157,8 +164,10 @@ void VarnelWidget::slotRefreshDPIStage(quint8 stage)
 
 void VarnelWidget::slotRefreshRate(quint8 rate)
 {
-    ProfileRecord &current = g_deviceConfig.profiles[CurrentSlot()];
+    const int slot = CurrentSlot();
+    ProfileRecord &current = g_deviceConfig.profiles[slot];
     current.pollrate = rate;
+    g_loadedDeviceConfig.profiles[slot].pollrate = rate;
     if (m_pReportRate)
         m_pReportRate->setReportRate(&current, g_deviceConfig.LiftHigh);
     QString text;

@@ -145,8 +145,7 @@ VarnelWidget::VarnelWidget(QWidget *parent) : QWidget(parent)
     OpenDeviceByName(model);
     startBatteryThread();
 
-    LoadConfig(g_loadedDeviceConfig);
-    g_deviceConfig = g_loadedDeviceConfig;
+    loadConfigFromFiles();
     // The desktop's pointer speed wins over the stored one at start.
     g_deviceConfig.profiles[CurrentSlot()].mousespeed = quint8(GetPointerSpeed());
 

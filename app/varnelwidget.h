@@ -301,6 +301,15 @@ private:
     // Kept by the program by itself, through m_pendingWrites.
     void keepProductName(const QString &name);
     void keepUnsentMark();
+    // The mouse runs `profile` now, chosen on it or by the slot menu: what the next job compares
+    // against.
+    void noteProfileRunning(int profile);
+    // The whole configuration read from the files, as what the mouse holds, into both images.
+    void loadConfigFromFiles();
+    // The profile whose tables the mouse was last given: a job sends the current profile's alone,
+    // so with another one current the next job sends every section. The profile the mouse runs
+    // (g_loadedDeviceConfig) may differ: it switches among the tables it holds.
+    int m_tablesSentProfile = 0;
 
     // Status reports and device events that came while a write job ran; handled after it.
     bool m_bJobRunning = false;

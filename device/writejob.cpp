@@ -38,8 +38,8 @@ void KestProcessThread::run()
 
 quint8 KestProcessThread::runJob()
 {
-    // Files and mouse must never disagree: what cannot be saved is not sent. The profile files
-    // are written aside here; they take their places while the download runs.
+    // Files and mouse must never disagree: every file of the job is in its place before the
+    // first report, and what cannot be saved is not sent.
     StagedWrites staged;
     if (StageConfig(m_snapshot, staged) != kStoreOk)
         return kJobSaveFailed;
@@ -50,22 +50,19 @@ quint8 KestProcessThread::runJob()
     const int flags = (m_fullDownload || GetDiff() == 1) ? kChangeAll : mask;
     if (flags == 0)
         return staged.commit() ? kJobDone : kJobSaveFailed;
-    // Marked before the first report, so that a download cut short by anything (a crash
-    // included) is sent whole by the next job, in this run or the next.
+    // Marked on disk before any file takes its place, so that files the mouse has not been sent
+    // (a commit that stops part-way, a download cut short by anything, a crash included) are sent
+    // whole by the next job, in this run or the next.
     UnsentMark mark;
-    if (!mark.set())
+    if (!mark.set() || !staged.commit())
         return kJobSaveFailed;
-    // The disk's share of the job, in the time the download waits for the mouse: the mark
-    // synced first, then the files take their places.
-    bool saved = false;
-    std::thread save([&staged, &mark, &saved] { saved = mark.prepareClear() && staged.commit(); });
+    // The mark's clearing is made ready in the time the download waits for the mouse.
+    std::thread prepare([&mark] { mark.prepareClear(); });
     const quint8 result = quint8(DownloadProfile(m_snapshot, flags));
-    save.join();
+    prepare.join();
     // What was sent, not what the pages or status reports changed meanwhile.
     g_loadedDeviceConfig = m_snapshot;
-    if (!saved)
-        return kJobSaveFailed;  // the mark stays: the next job sends every section
     if (result != kSendOk)
-        return result;
+        return result;  // the mark stays: the next job sends every section
     return mark.clear() ? kJobDone : kJobSaveFailed;
 }

@@ -101,39 +101,24 @@ std::unique_ptr<StagedFile> stageMarkText(const QByteArray &text, int flag)
 }
 
 // The mark put in by changing its one line, the one sequence of every write of it: under
-// Config.ini's lock the file is read, marked, staged beside it and put in place, synced first
-// unless `unsynced` keeps the staged file to sync later. LongWay: the file is not laid out
-// plainly enough, or the staged text does not read as marked; QSettings' edit is needed then.
-struct LineMark {
-    enum Result { Marked, Failed, LongWay } result = LongWay;
-    QByteArray text;  // Config.ini as marked
-    FileStamp stamp;  // and as it was then, still under the lock
-};
-LineMark markByLine(int flag, std::unique_ptr<StagedFile> *unsynced = nullptr)
+// Config.ini's lock the file is read, marked, staged beside it, synced and put in place.
+// LongWay: the file is not laid out plainly enough, or the staged text does not read as marked;
+// QSettings' edit is needed then.
+enum class LineMark { Marked, Failed, LongWay };
+LineMark markByLine(int flag)
 {
     const SettingsFileLock fileLock(ConfigIniPath());
     if (lockRefused(fileLock))
-        return {LineMark::Failed, {}, {}};
-    QByteArray text;
-    LineMark mark;
-    if (!fileLock.isLocked() || !ReadWholeFile(ConfigIniPath(), text) || !DiffMarkText(text, flag, mark.text))
-        return mark;
-    if (mark.text == text) {
-        if (!diffHolds(flag))
-            return mark;
-    } else {
-        std::unique_ptr<StagedFile> file = stageMarkText(mark.text, flag);
-        if (!file)
-            return mark;
-        const bool placed = (unsynced || file->syncData()) && file->commit();
-        if (unsynced)
-            *unsynced = std::move(file);
-        if (!placed)
-            return {LineMark::Failed, {}, {}};
-    }
-    mark.result = LineMark::Marked;
-    mark.stamp = StampOf(ConfigIniPath());
-    return mark;
+        return LineMark::Failed;
+    QByteArray text, marked;
+    if (!fileLock.isLocked() || !ReadWholeFile(ConfigIniPath(), text) || !DiffMarkText(text, flag, marked))
+        return LineMark::LongWay;
+    if (marked == text)
+        return diffHolds(flag) ? LineMark::Marked : LineMark::LongWay;
+    std::unique_ptr<StagedFile> file = stageMarkText(marked, flag);
+    if (!file)
+        return LineMark::LongWay;
+    return file->syncData() && file->commit() ? LineMark::Marked : LineMark::Failed;
 }
 
 } // namespace
@@ -151,8 +136,8 @@ bool SetDiff(int flag)
     if (!lock.isLocked())
         return false;
     const LineMark byLine = markByLine(flag);
-    if (byLine.result != LineMark::LongWay)
-        return byLine.result == LineMark::Marked;
+    if (byLine != LineMark::LongWay)
+        return byLine == LineMark::Marked;
     // Past the lock, which the commit takes again. Read and edited through QSettings on copies,
     // as every edit of ours: QSettings on the file itself may still keep an older text of the
     // same size, or a write of its own that failed, and would write them back.
@@ -163,34 +148,20 @@ bool SetDiff(int flag)
     return StageIniEdit(ConfigIniPath(), edit, staged) && staged.commit();
 }
 
-bool UnsentMark::set()
-{
-    const StoreWriteLock lock;
-    if (!lock.isLocked())
-        return false;
-    const LineMark byLine = markByLine(1, &m_set);
-    if (byLine.result == LineMark::Failed)
-        return false;
-    QByteArray cleared;
-    if (byLine.result == LineMark::Marked && DiffMarkText(byLine.text, 0, cleared)) {
-        m_stamp = byLine.stamp;
-        m_cleared = cleared;  // written aside by prepareClear(), off the job's path
-        return true;
-    }
-    return SetDiff(1);  // m_clear stays empty: clear() takes the long way too
-}
+bool UnsentMark::set() { return SetDiff(1); }
 
-bool UnsentMark::prepareClear()
+void UnsentMark::prepareClear()
 {
-    if (m_set && !m_set->syncData())
-        return false;
-    // Checked against Config.ini as it is now, which set() left marked: a file changed
-    // meanwhile fails the check (or later the stamp's), and clear() takes the long way.
-    if (!m_cleared.isEmpty())
-        m_clear = stageMarkText(m_cleared, 0);
+    // Read whole between two equal stamps, so that the stamp is the text's.
+    QByteArray text, cleared;
+    const FileStamp before = StampOf(ConfigIniPath());
+    if (before.inode == 0 || !ReadWholeFile(ConfigIniPath(), text) || StampOf(ConfigIniPath()) != before
+        || !DiffMarkText(text, 0, cleared))
+        return;  // clear() takes the long way
+    m_clear = stageMarkText(cleared, 0);
     if (m_clear && !m_clear->syncData())
         m_clear.reset();
-    return true;
+    m_stamp = before;
 }
 
 bool UnsentMark::clear()

@@ -17,20 +17,19 @@ bool SetDiff(int flag);
 // line: false when the file is not laid out plainly enough for that (QSettings is used then).
 bool DiffMarkText(const QByteArray &text, int flag, QByteArray &marked);
 
-// Config/Diff around one download, kept off the download's own time: set() puts Diff=1 in
-// Config.ini without waiting for the disk; prepareClear() (another thread, while the download
-// runs, before any other file of the job takes its place) syncs it and writes the Diff=0 file
-// aside; clear() puts that file in place.
+// Config/Diff around one download, kept off the download's own time where it can be: set()
+// puts Diff=1 in Config.ini, on disk when it returns, before any other file of the job takes its
+// place; prepareClear() (another thread, while the download runs, after the job's files are in
+// place) writes the Diff=0 file aside from Config.ini as it is then; clear() puts that file in
+// place.
 class UnsentMark {
 public:
     bool set();
-    bool prepareClear();
-    // Config.ini changed since set(): Diff=0 written the long way (SetDiff).
+    void prepareClear();
+    // Config.ini changed since prepareClear(): Diff=0 written the long way (SetDiff).
     bool clear();
 
 private:
-    std::unique_ptr<StagedFile> m_set;    // Diff=1, not yet synced
     std::unique_ptr<StagedFile> m_clear;  // Diff=0, not yet in place (written and synced by prepareClear)
-    QByteArray m_cleared;  // its text, when set() found the file laid out plainly
-    FileStamp m_stamp;  // Config.ini as set() left it
+    FileStamp m_stamp;  // Config.ini as prepareClear() read it
 };

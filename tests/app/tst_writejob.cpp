@@ -9,6 +9,7 @@
 #include "batterythread.h"
 #include "buttonfunctions.h"
 #include "commands.h"
+#include "configio.h"
 #include "devicetable.h"
 #include "kestaction.h"
 #include "kestdpiwindow.h"
@@ -16,6 +17,9 @@
 #include "kestpushbutton.h"
 #include "kestreportrate.h"
 #include "kestsingledpi.h"
+#include "profilefiles.h"
+#include "profileio.h"
+#include "storelocks.h"
 #include "unsentmark.h"
 
 #include <QDir>
@@ -94,7 +98,11 @@ class WriteJobTest : public QObject {
     }
 
 private slots:
-    void cleanup() { m_session.reset(); }
+    void cleanup()
+    {
+        m_session.reset();
+        SetSettingsLockWaitForTesting(0);
+    }
 
     void applySendsPageEdits()
     {
@@ -282,6 +290,61 @@ private slots:
         QVERIFY(QFileInfo(lock).isDir());
     }
 
+    // Another program holds a profile file's lock while the job saves. Every file of the job
+    // takes its place before the download's first report, so nothing reaches the mouse and the
+    // box is true. A save stopped after an earlier file took its place leaves the unsent mark:
+    // once the lock goes, the next job sends every section.
+    void refusedProfileFileSendsNothing_data()
+    {
+        QTest::addColumn<bool>("resetAll");
+        QTest::addColumn<int>("refusedSlot");
+        QTest::newRow("DPI stage, Apply") << false << 0;
+        QTest::newRow("DPI stage, Apply, the second file refused") << false << 1;
+        QTest::newRow("Reset All") << true << 0;
+    }
+    void refusedProfileFileSendsNothing()
+    {
+        QFETCH(bool, resetAll);
+        QFETCH(int, refusedSlot);
+        SetSettingsLockWaitForTesting(100);  // the job's wait for the held lock
+        startWindow();
+        BoxWatcher watcher;
+        const auto changeStages = [this] {
+            moveStageBar(1);  // the current profile's, which Apply takes from the page
+            g_deviceConfig.profiles[1].dpiInfo[1].x += 1;
+        };
+        changeStages();
+        apply();  // the files and the mouse now differ from the defaults
+        const QByteArray stageOnMouse = SimDpiStage(1);
+        changeStages();
+        Refusal refused(Refusal::HeldLock, ProfileFilePath(g_deviceConfig.profileFiles[refusedSlot]));
+        QVERIFY(refused.isReady());
+        SimClearLog();
+        if (resetAll)
+            QTest::mouseClick(m_window->m_pResetAllButton, Qt::LeftButton);
+        else
+            apply();
+        QVERIFY(!m_window->isJobRunning());
+        QCOMPARE(watcher.texts.size(), resetAll ? 2 : 1);  // Reset All asks first
+        QCOMPARE(watcher.texts.last(), QString("The file could not be written. The mouse was not changed."));
+        for (quint8 command : {kCmdBeginEnd, kCmdSettingsBlock, kCmdDpiStages, kCmdButtonTable, kCmdLightingTable})
+            QCOMPARE(SimWriteCountOf(command), 0);
+        QCOMPARE(SimDpiStage(1), stageOnMouse);
+        if (refusedSlot > 0)
+            QCOMPARE(GetDiff(), 1);
+        QVERIFY(refused.lift());
+        watcher.texts.clear();
+        SimClearLog();
+        apply();
+        QCOMPARE(watcher.texts, QStringList());
+        QVERIFY(SimDpiStage(1) != stageOnMouse);
+        if (refusedSlot > 0) {
+            for (quint8 command : {kCmdSettingsBlock, kCmdDpiStages, kCmdButtonTable, kCmdLightingTable})
+                QVERIFY(SimLogHasCommand(command));
+        }
+        QCOMPARE(GetDiff(), 0);
+    }
+
     void slotMenuFailureReported()
     {
         startWindow();
@@ -384,6 +447,49 @@ private slots:
         QCOMPARE(m_window->m_pSlotButton->buttonText(), QString("Mode %1").arg(profile + 1));
         QVERIFY(m_window->m_pProfileSlotButtons[profile]->isButtonChecked());
         QCOMPARE(int(m_window->m_pReportRate->m_ProfileData.pollrate), rate);
+    }
+
+    // What the mouse says it runs is what the next job compares against, as if a job had sent
+    // it: a profile, stage or rate the mouse changed by itself (or the slot menu chose), then
+    // set back by loading a configuration saved before, reaches the mouse again.
+    void runningValueSetBackIsSent_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("profile reported") << "profile";
+        QTest::newRow("DPI stage reported") << "stage";
+        QTest::newRow("report rate reported") << "rate";
+        QTest::newRow("profile chosen in the slot menu") << "slot menu";
+    }
+    void runningValueSetBackIsSent()
+    {
+        QFETCH(QString, change);
+        startWindow();
+        BoxWatcher watcher;
+        apply();  // a job lands
+        const QString conf = m_session->install.path() + "/before.conf";
+        QCOMPARE(SaveConfigV2(g_deviceConfig, conf, GetCurrentProductName()), kStoreOk);
+        const quint8 stage = g_deviceConfig.profiles[0].dpi;
+        const quint8 rate = g_deviceConfig.profiles[0].pollrate;
+        if (change == "slot menu") {
+            m_window->m_pSlotActions[1]->trigger();
+        } else {
+            const ProfileRecord &second = g_deviceConfig.profiles[1];
+            if (change == "profile")
+                SimSendStatus(1, second.dpi, second.pollrate, 0);
+            else
+                SimSendStatus(0, change == "stage" ? (stage + 1) % kDpiStages : stage, change == "rate" ? (rate == 4 ? 2 : 4) : rate, 0);
+            const ProfileRecord &first = g_deviceConfig.profiles[0];
+            QTRY_VERIFY_WITH_TIMEOUT(g_deviceConfig.ProfileID != 0 || first.dpi != stage || first.pollrate != rate, 30000);
+        }
+        SimClearLog();
+        m_window->loadConfigFile(conf);
+        QVERIFY(!m_window->isJobRunning());
+        QCOMPARE(watcher.texts, QStringList());
+        QVERIFY(SimLogHasCommand(kCmdSettingsBlock));
+        const QByteArray block = SimArea(kCmdSettingsBlock);
+        QCOMPARE(quint8(block[6]), quint8(0));
+        QCOMPARE(quint8(block[17]), stage);
+        QCOMPARE(quint8(block[11]), rate);
     }
 
     // A status report or a removal that comes while the job runs waits for its end.
@@ -551,5 +657,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WriteJobTest)
+QTEST_MAIN_HOLDING_LOCKS(WriteJobTest)
 #include "tst_writejob.moc"

@@ -531,10 +531,10 @@ private slots:
         }
     }
 
-    // A profile file written aside that cannot take its place while the download runs: the
-    // job reports the save as failed once the mouse is done, the unsent mark stays, and the
-    // next job sends every section and saves the file.
-    void fileNotPutInPlaceDuringDownload()
+    // A profile file written aside that cannot take its place: nothing is sent, the job reports
+    // the save as failed, the unsent mark stays, and the next job sends every section and saves
+    // the file.
+    void fileNotPutInPlaceSendsNothing()
     {
         DownloadFixture fixture;
         savedSampleWithEdit();
@@ -553,24 +553,25 @@ private slots:
         QCOMPARE(outcome.result, 6);
         QCOMPARE(outcome.signalled, 1);
         QVERIFY(inTheWay);
-        QCOMPARE(SimEndCount(), 1);
-        QCOMPARE(quint8(SimDpiStage(2)[1]), quint8(77));
+        QCOMPARE(SimWriteCount(), 0);
         QCOMPARE(GetDiff(), 1);
-        QCOMPARE(g_loadedDeviceConfig.profiles[0].dpiInfo[2].x, 77u);
+        QCOMPARE(g_loadedDeviceConfig.profiles[0].dpiInfo[2].x, 20u);
 
         QVERIFY(QDir(file).removeRecursively());
         SimClearLog();
         QCOMPARE(runJob().result, 0);
         QCOMPARE(SimWriteCountOf(kCmdCommit), 5);
+        QCOMPARE(quint8(SimDpiStage(2)[1]), quint8(77));
         QCOMPARE(describe("then", afterRestart()), QString("then: Profile 1 at 77, diff 0"));
     }
 
     // One step of the unsent mark or of Config.ini that the disk refuses: the job says whether
     // the save failed, the mark on disk whether the mouse may hold more than the files, the files
-    // replaced are those before the step, and the next job sends the edit and saves it. A job
-    // syncs Config.ini for Diff=1, then for the Diff=0 text it prepared, before any other file
-    // takes its place (and again when Diff=0 goes the long way); with a new slot name,
-    // Config.ini's text is synced third, then again when it is redone over the mark.
+    // replaced are those before the step, nothing is sent before every file is in place, and the
+    // next job sends the edit and saves it. A job syncs Config.ini for Diff=1 before any other
+    // file takes its place; with a new slot name, Config.ini's text redone over the mark next;
+    // then, while the download runs, the Diff=0 text it prepares (and again when Diff=0 goes the
+    // long way).
     void failedStepOfTheMarkOrConfig_data()
     {
         QTest::addColumn<QString>("edit");
@@ -584,11 +585,10 @@ private slots:
             << QStringList{"job 6, signalled 1, sent 0, recorded 20", "after: Profile 1 at 20, diff 0", "changed: none"};
         QTest::newRow("Diff=1 not synced")
             << "value" << configSyncsFail(1, 1)
-            << QStringList{"job 6, signalled 1, sent 19, recorded 77", "after: Profile 1 at 20, diff 1",
-                           "changed: /Config.ini"};
+            << QStringList{"job 6, signalled 1, sent 0, recorded 20", "after: Profile 1 at 20, diff 0", "changed: none"};
         QTest::newRow("the redone Config.ini not synced")
-            << "new name" << configSyncsFail(4, 4)
-            << QStringList{"job 6, signalled 1, sent 19, recorded 77", "after: Profile 1 at 20, diff 1",
+            << "new name" << configSyncsFail(2, 2)
+            << QStringList{"job 6, signalled 1, sent 0, recorded 20", "after: Profile 1 at 20, diff 1",
                            "changed: /Config.ini, /Profile/From Conf.prof"};
         QTest::newRow("the Diff=0 text not synced, the long way then")
             << "value" << configSyncsFail(2, 2)
@@ -622,9 +622,8 @@ private slots:
         QCOMPARE(lines, outcome);
     }
 
-    // The unsent mark's sync refused while the download runs: the mark might not outlive a power
-    // cut, so no profile file takes its place; the job reports the save as failed once the
-    // mouse is done, and the next job sends every section and saves the file.
+    // The unsent mark's sync refused: the mark might not outlive a power cut, so no profile file
+    // takes its place and nothing is sent; the next job sends the edit and saves the file.
     void unsyncedMarkMovesNoFile()
     {
         DownloadFixture fixture;
@@ -635,13 +634,12 @@ private slots:
         const JobOutcome outcome = runJob();
         SetSyncFailsForTesting({});
         QCOMPARE(outcome.result, 6);
-        QCOMPARE(quint8(SimDpiStage(2)[1]), quint8(77));
+        QCOMPARE(SimWriteCount(), 0);
         QCOMPARE(unchanged(before, ProfileFolder()), QString("files unchanged"));
-        QCOMPARE(GetDiff(), 1);
 
         SimClearLog();
         QCOMPARE(runJob().result, 0);
-        QCOMPARE(SimWriteCountOf(kCmdCommit), 5);
+        QCOMPARE(quint8(SimDpiStage(2)[1]), quint8(77));
         QCOMPARE(describe("then", afterRestart()), QString("then: Profile 1 at 77, diff 0"));
     }
 

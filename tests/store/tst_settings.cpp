@@ -204,7 +204,7 @@ private slots:
         compareWithReference(1);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(mark.prepareClear());
+        mark.prepareClear();
         QVERIFY(mark.clear());
         QCOMPARE(GetDiff(), 0);
         compareWithReference(0);
@@ -238,7 +238,10 @@ private slots:
         QTest::newRow("unsent mark") << Write([] { return SetDiff(1); }) << "Config/Diff" << "1";
         QTest::newRow("unsent mark set and cleared") << Write([] {
             UnsentMark mark;
-            return mark.set() && GetDiff() == 1 && mark.prepareClear() && mark.clear();
+            if (!mark.set() || GetDiff() != 1)
+                return false;
+            mark.prepareClear();
+            return mark.clear();
         }) << "Config/Diff" << "0";
         QTest::newRow("a job's save") << Write([] {
             DeviceConfig config;
@@ -306,7 +309,7 @@ private slots:
         UnsentMark mark;
         QVERIFY(mark.set());
         QCOMPARE(QSettings(real, QSettings::IniFormat).value("Config/Diff").toInt(), 1);
-        QVERIFY(mark.prepareClear());
+        mark.prepareClear();
         QVERIFY(mark.clear());
         QVERIFY(SetDiff(1));
         QVERIFY(QFileInfo(ConfigIniPath()).isSymLink());
@@ -328,7 +331,7 @@ private slots:
             UnsentMark mark;
             QVERIFY(mark.set());
             QCOMPARE(GetDiff(), 1);
-            QVERIFY(mark.prepareClear());
+            mark.prepareClear();
             QVERIFY(mark.clear());
             QCOMPARE(GetDiff(), 0);
         }
@@ -340,7 +343,7 @@ private slots:
         writeFile("Config.ini", "[Config]\nDiff=0\nModel=M7\n");
         UnsentMark mark;
         QVERIFY(mark.set());
-        QVERIFY(mark.prepareClear());
+        mark.prepareClear();
         SetBattery(55);
         QVERIFY(mark.clear());
         QCOMPARE(GetDiff(), 0);

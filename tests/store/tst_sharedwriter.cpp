@@ -54,7 +54,8 @@ class SharedWriterTest : public QObject {
 
 private slots:
     // Each round is a write job's share of the disk: the configuration staged with new slot
-    // names, the mark set, the files put in place on a thread of their own, the mark cleared.
+    // names, the mark set, the files put in place, the mark made ready to clear on a thread of
+    // its own, then cleared.
     // Covers writes interleaved with another process's: each side keeps what the other wrote.
     // Every write of the other process adds a key, so the file's size changes each time and
     // a QSettings always sees a changed file; a rewrite of the same size, whose change a
@@ -78,10 +79,9 @@ private slots:
             QCOMPARE(StageConfig(config, staged), kStoreOk);
             UnsentMark mark;
             QVERIFY(mark.set());
-            bool saved = false;
-            std::thread save([&] { saved = mark.prepareClear() && staged.commit(); });
-            save.join();
-            QVERIFY(saved);
+            QVERIFY(staged.commit());
+            std::thread prepare([&] { mark.prepareClear(); });  // the job's order and threads
+            prepare.join();
             QVERIFY(mark.clear());
             const QVariantMap values = readBack(ConfigIniPath());
             if (values.value(ProfileSlotKey(4)).toString() != config.profileFiles[4])
