@@ -301,6 +301,15 @@ private:
     // Kept by the program by itself, through m_pendingWrites.
     void keepProductName(const QString &name);
     void keepUnsentMark();
+    void keepCurrentProfile();
+    // The DPI stage the mouse reported for a profile, kept for that profile's file.
+    void keepDpiStage(const QString &profile, int stage);
+    // A profile renamed from `from` to `to` takes its kept stage along.
+    void followKeptStage(const QString &from, const QString &to);
+    // After a job: what it saved (`saved`) of the current profile and the slots' profiles is newer
+    // than what is kept for them. A save that failed may have landed in part: what is kept for
+    // them becomes what the window holds, as the job tried to save it.
+    void settleKeptValues(bool saved);
 
     // Status reports and device events that came while a write job ran; handled after it.
     bool m_bJobRunning = false;
