@@ -522,6 +522,42 @@ private slots:
         QVERIFY(fileBytes(first).contains("\ndpi=" + QByteArray::number(stage) + "\n"));
     }
 
+    // A kept value refused again for another cause is told again: another program's lock, then
+    // the folders read-only.
+    void newCauseTold()
+    {
+        RUN_ROW_AS_NOBODY_IF_ROOT();
+        MessageLog log;
+        WindowSession session;
+        {
+            Refusal held(Refusal::HeldLock, ConfigIniPath());
+            QVERIFY(held.isReady());
+            reportOtherLevel(*session.window);
+            QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 10000);
+        }
+        Refusal readOnly(Refusal::ReadOnlyFolders, ConfigIniPath());
+        QVERIFY(readOnly.isReady());
+        reportOtherLevel(*session.window);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 2, 10000);
+    }
+
+    // The window closed beside another program's lock with two values kept: its last try waits
+    // once for them all. A wait that runs out is told as "still taken after"; the try after it
+    // has no time left and does not wait.
+    void lastTryWaitsOnce()
+    {
+        MessageLog log;
+        WindowSession session;
+        Refusal refused(Refusal::HeldLock, ConfigIniPath());
+        QVERIFY(refused.isReady());
+        reportOtherLevel(*session.window);
+        session->slotRefreshWriteStatus(0);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 10000);
+        QCOMPARE(MessageLog::notKept(kUnsentMarkWrite), 1);
+        session.window.reset();
+        QCOMPARE(MessageLog::count(QtWarningMsg, {"still taken after"}, "veskaro.app"), 1);
+    }
+
     // After the user's write was refused, a kept write is still tried: a fresh lock left by a
     // process gone is taken over at once, as for any write.
     void keptWriteTriedAfterARefusedSwitch()
