@@ -151,6 +151,18 @@ class PendingWritesTest : public QObject {
         QVERIFY(!window.isJobRunning());
     }
 
+    // `refused` is let go once a job's busy dialog is up: the job meets it first.
+    void liftOnceAJobRuns(QTimer &poll, Refusal &refused)
+    {
+        connect(&poll, &QTimer::timeout, this, [&poll, &refused] {
+            if (qobject_cast<KestProcessDialog *>(QApplication::activeModalWidget())) {
+                poll.stop();
+                refused.lift();
+            }
+        });
+        poll.start(5);
+    }
+
     // Makes the mouse report a value the window keeps by itself.
     static void report(const QString &write, int round)
     {
@@ -357,13 +369,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 10000);
         // The lock is let go once the job waits for it.
         QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (qobject_cast<KestProcessDialog *>(QApplication::activeModalWidget())) {
-                poll.stop();
-                refused.lift();
-            }
-        });
-        poll.start(5);
+        liftOnceAJobRuns(poll, refused);
         if (write == "DPI stage") {
             session->m_pDPIWindow->MouseinSignal(1);
             apply(*session.window);
@@ -504,13 +510,7 @@ private slots:
             next.dpi = quint8(next.dpi == 2 ? 3 : 2);  // its file is saved after the first one
             QVERIFY(QDir().mkpath(second + ".lock"));
             // The first file's lock is let go once the job waits for it.
-            connect(&poll, &QTimer::timeout, this, [&] {
-                if (qobject_cast<KestProcessDialog *>(QApplication::activeModalWidget())) {
-                    poll.stop();
-                    held->lift();
-                }
-            });
-            poll.start(5);
+            liftOnceAJobRuns(poll, *held);
         }
         apply(*session.window);
         QVERIFY(!poll.isActive());
