@@ -55,11 +55,7 @@ int VarnelWidget::runWriteJob(bool sendAll)
         m_tablesSentProfile = g_loadedDeviceConfig.ProfileID;  // as the job left it
     if (result == kJobDone && job.m_fullDownload)
         m_pendingWrites.drop(kUnsentMarkWrite);  // the mouse holds every section now
-    if (result != kJobSaveFailed) {
-        // The job saved the profile and the DPI stages the window held, newer than any kept.
-        m_pendingWrites.drop(kCurrentProfileWrite);
-        m_pendingWrites.dropAll(kDpiStageWrites);
-    }
+    settleKeptValues(result != kJobSaveFailed);
     // A save that failed sent nothing; the edits stay in the window for the next try.
     if (accepted == 1 && result == kJobSaveFailed)
         showMessage(2, WriteFailureText() + ' ' + QObject::tr("The mouse was not changed."));

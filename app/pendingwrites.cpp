@@ -1,8 +1,11 @@
 #include "pendingwrites.h"
 
 #include "applogging.h"
+#include "profilefiles.h"
 #include "storelocks.h"
 #include "storelogging.h"
+
+#include <QFileInfo>
 
 #include <optional>
 
@@ -10,9 +13,8 @@ const char kBatteryLevelWrite[] = "battery level";
 const char kUnsentMarkWrite[] = "unsent mark";
 const char kCurrentProfileWrite[] = "current profile";
 const char kProductNameWrite[] = "product name";
-const char kDpiStageWrites[] = "DPI stage of profile ";
 
-QString DpiStageWrite(int slot) { return kDpiStageWrites + QString::number(slot + 1); }
+QString DpiStageWrite(const QString &profile) { return "DPI stage of " + QFileInfo(ProfileFilePath(profile)).fileName(); }
 
 namespace {
 constexpr int kRetryMs = 1000;
@@ -52,10 +54,15 @@ bool PendingWrites::writeNow(const QString &what, const Write &write)
 
 void PendingWrites::drop(const QString &what) { m_entries.erase(what); }
 
-void PendingWrites::dropAll(const QString &prefix)
+void PendingWrites::rename(const QString &from, const QString &to, const std::function<Write(const QString &value)> &writeOf)
 {
-    for (auto it = m_entries.begin(); it != m_entries.end();)
-        it = it->first.startsWith(prefix) ? m_entries.erase(it) : std::next(it);
+    const auto it = m_entries.find(from);
+    if (it == m_entries.end())
+        return;
+    Entry entry = std::move(it->second);
+    m_entries.erase(it);
+    entry.write = writeOf(entry.value);
+    m_entries[to] = std::move(entry);
 }
 
 void PendingWrites::logRefusal(const QString &what, Entry &entry, const QString &cause)

@@ -42,8 +42,9 @@ public:
     bool isPending(const QString &what) const { return m_entries.count(what) != 0; }
     // Nothing more to keep (a full download made the unsent mark needless; a job saved the value).
     void drop(const QString &what);
-    // Drops every pending value whose name begins with `prefix`.
-    void dropAll(const QString &prefix);
+    // The pending value of `from`, if any, goes on as `to`'s, written by what `writeOf` makes of
+    // its value; what was logged of it stays told.
+    void rename(const QString &from, const QString &to, const std::function<Write(const QString &value)> &writeOf);
 
 private:
     struct Entry {
@@ -68,7 +69,6 @@ extern const char kBatteryLevelWrite[];
 extern const char kUnsentMarkWrite[];
 extern const char kCurrentProfileWrite[];
 extern const char kProductNameWrite[];
-// The DPI stage kept in the file of the profile in `slot`, whatever its name by then; every
-// such name begins with kDpiStageWrites.
-QString DpiStageWrite(int slot);
-extern const char kDpiStageWrites[];
+// The DPI stage kept for a profile, named after the profile's file: it follows that profile (a
+// rename too), not the slot that showed it.
+QString DpiStageWrite(const QString &profile);

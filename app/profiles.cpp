@@ -171,6 +171,8 @@ bool VarnelWidget::deleteProfileFile(const QString &name)
         return false;
     }
     QFile::remove(ProfileFilePath(name));
+    // Nor may a stage kept for it land in a new profile given its name.
+    m_pendingWrites.drop(DpiStageWrite(name));
     m_profileNameEdit->setText(replacement);
     g_deviceConfig.profileFiles[CurrentSlot()] = replacement;
     return true;
@@ -241,6 +243,7 @@ bool VarnelWidget::moveCurrentProfile(const QString &newName)
     }
     g_deviceConfig.profileFiles[slot] = newName;
     g_deviceConfig.profiles[slot].ProfileName = newName;
+    followKeptStage(oldName, newName);
     rebuildProfileMenu();
     return true;
 }

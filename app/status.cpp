@@ -1,5 +1,6 @@
 // What the battery and status thread reports: battery bar, write status, and the profile,
-// DPI stage and report rate changed on the mouse itself.
+// DPI stage and report rate changed on the mouse itself; what the window keeps of them for its
+// files, and how a job ends that.
 #include "varnelwidget.h"
 
 #include "applogging.h"
@@ -130,23 +131,65 @@ void VarnelWidget::slotRefreshProfile(quint8 profile)
     switchProfile(profile, false);
     noteProfileRunning(profile);
     // The mouse runs it already: the file only keeps it for the next start.
-    const int index = CurrentSlot();
-    m_pendingWrites.keep(kCurrentProfileWrite, QString::number(index), [index] { return SetProfileID(index); });
+    keepCurrentProfile();
     rebuildProfileMenu();
     ApplyPointerSpeed();
     sendToOsd(QObject::tr("Profile") + QString::asprintf(" %d", profile + 1));
 }
 
+void VarnelWidget::keepCurrentProfile()
+{
+    const int index = CurrentSlot();
+    m_pendingWrites.keep(kCurrentProfileWrite, QString::number(index), [index] { return SetProfileID(index); });
+}
+
 namespace {
 
-// The stage into the file of the profile in `slot`, under the name it has when tried (a rename
-// meanwhile moved it). A slot whose file no job has written yet gets its whole file first.
-bool keepDpiStage(int slot, int stage)
+// The stage into the profile's own file, whichever slot shows it by then. A slot's file that no
+// job has written yet gets its whole file first; a profile in no slot whose file is gone (another
+// program removed it) has nowhere left to keep it.
+PendingWrites::Write keptStageWrite(const QString &profile, int stage)
 {
-    return EnsureSlotProfileFile(slot) && SaveProfileDpi(g_deviceConfig.profileFiles[slot], stage);
+    return [profile, stage] {
+        for (int slot = 0; slot < kProfileCount; ++slot) {
+            if (g_deviceConfig.profileFiles[slot] == profile)
+                return EnsureSlotProfileFile(slot) && SaveProfileDpi(profile, stage);
+        }
+        return !FileExists(ProfileFilePath(profile)) || SaveProfileDpi(profile, stage);
+    };
 }
 
 } // namespace
+
+void VarnelWidget::keepDpiStage(const QString &profile, int stage)
+{
+    m_pendingWrites.keep(DpiStageWrite(profile), QString::number(stage), keptStageWrite(profile, stage));
+}
+
+void VarnelWidget::followKeptStage(const QString &from, const QString &to)
+{
+    m_pendingWrites.rename(DpiStageWrite(from), DpiStageWrite(to),
+                           [to](const QString &stage) { return keptStageWrite(to, stage.toInt()); });
+}
+
+void VarnelWidget::settleKeptValues(bool saved)
+{
+    if (m_pendingWrites.isPending(kCurrentProfileWrite)) {
+        if (saved)
+            m_pendingWrites.drop(kCurrentProfileWrite);
+        else
+            keepCurrentProfile();
+    }
+    for (int slot = 0; slot < kProfileCount; ++slot) {
+        const QString &profile = g_deviceConfig.profileFiles[slot];
+        if (!m_pendingWrites.isPending(DpiStageWrite(profile)))
+            continue;
+        if (saved)
+            m_pendingWrites.drop(DpiStageWrite(profile));
+        else
+            keepDpiStage(profile, g_deviceConfig.profiles[slot].dpi);
+    }
+}
 
 void VarnelWidget::slotRefreshDPIStage(quint8 stage)
 {
@@ -157,7 +200,7 @@ void VarnelWidget::slotRefreshDPIStage(quint8 stage)
     g_loadedDeviceConfig.profiles[slot].dpi = quint8(index);
     if (m_pDPIWindow)
         m_pDPIWindow->refreshStages(quint8(index));
-    m_pendingWrites.keep(DpiStageWrite(slot), QString::number(index), [slot, index] { return keepDpiStage(slot, index); });
+    keepDpiStage(g_deviceConfig.profileFiles[slot], index);
     const int dpi = SensorValueToDpi(qint32(current.dpiInfo[index].x), GetMouseSensor());
     sendToOsd(QObject::tr("DPI") + QString::asprintf(" %d:%d", index + 1, dpi));
 }

@@ -306,6 +306,16 @@ private:
     void noteProfileRunning(int profile);
     // The whole configuration read from the files, as what the mouse holds, into both images.
     void loadConfigFromFiles();
+    void keepCurrentProfile();
+    // The DPI stage the mouse reported for a profile, kept for that profile's file.
+    void keepDpiStage(const QString &profile, int stage);
+    // A profile renamed from `from` to `to` takes its kept stage along.
+    void followKeptStage(const QString &from, const QString &to);
+    // After a job: what it saved (`saved`) of the current profile and the slots' profiles is newer
+    // than what is kept for them. A save that failed may have landed in part: what is kept for
+    // them becomes what the window holds, as the job tried to save it.
+    void settleKeptValues(bool saved);
+
     // The profile whose tables the mouse was last given: a job sends the current profile's alone,
     // so with another one current the next job sends every section. The profile the mouse runs
     // (g_loadedDeviceConfig) may differ: it switches among the tables it holds.

@@ -98,6 +98,9 @@ private:
     static inline std::vector<Line> s_lines;
 };
 
+// How the log names the DPI stage kept for a profile: after the profile's file.
+QString keptStageOf(const QString &profile) { return "DPI stage of " + profile + ".prof"; }
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -148,6 +151,18 @@ class PendingWritesTest : public QObject {
         QVERIFY(!window.isJobRunning());
     }
 
+    // `refused` is let go once a job's busy dialog is up: the job meets it first.
+    void liftOnceAJobRuns(QTimer &poll, Refusal &refused)
+    {
+        connect(&poll, &QTimer::timeout, this, [&poll, &refused] {
+            if (qobject_cast<KestProcessDialog *>(QApplication::activeModalWidget())) {
+                poll.stop();
+                refused.lift();
+            }
+        });
+        poll.start(5);
+    }
+
     // Makes the mouse report a value the window keeps by itself.
     static void report(const QString &write, int round)
     {
@@ -184,7 +199,7 @@ class PendingWritesTest : public QObject {
     }
     static QString logName(const QString &write)
     {
-        return write == "DPI stage" ? DpiStageWrite(0) : write;
+        return write == "DPI stage" ? keptStageOf(g_deviceConfig.profileFiles[0]) : write;
     }
 
 private slots:
@@ -354,13 +369,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 10000);
         // The lock is let go once the job waits for it.
         QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (qobject_cast<KestProcessDialog *>(QApplication::activeModalWidget())) {
-                poll.stop();
-                refused.lift();
-            }
-        });
-        poll.start(5);
+        liftOnceAJobRuns(poll, refused);
         if (write == "DPI stage") {
             session->m_pDPIWindow->MouseinSignal(1);
             apply(*session.window);
@@ -394,7 +403,7 @@ private slots:
         Refusal refused(Refusal::HeldLock, ProfileFilePath(before));
         QVERIFY(refused.isReady());
         SimSendStatus(0, 3, g_deviceConfig.profiles[0].pollrate, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(DpiStageWrite(0)), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(before)), 1, 10000);
         session->m_profileNameEdit->setText("Renamed");
         session->slotProfileNameChange();
         QCOMPARE(g_deviceConfig.profileFiles[0], QString("Renamed"));
@@ -402,6 +411,151 @@ private slots:
         QVERIFY(fileBytes(ProfileFilePath("Renamed")).contains("\ndpi=3\n"));
         QVERIFY(!QFile::exists(ProfileFilePath(before)));
         QCOMPARE(boxes.texts, QStringList());
+    }
+
+    // The slot given another profile without a job while a DPI stage is kept for its profile:
+    // the stage lands in that profile's file (nowhere once it is deleted), never in the file of
+    // the profile the slot shows now. The warning names the file.
+    void keptStageFollowsItsProfile_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::newRow("another chosen from the list") << "chosen";
+        QTest::newRow("a new one added") << "added";
+        QTest::newRow("a copy made") << "copied";
+        QTest::newRow("the profile deleted") << "deleted";
+        QTest::newRow("the profile deleted, a new one added under its name") << "deleted, added";
+    }
+    void keptStageFollowsItsProfile()
+    {
+        QFETCH(QString, given);
+        MessageLog log;
+        BoxWatcher boxes;  // says yes to the delete's question
+        WindowSession session;
+        // The profile list's menu, as the user chooses from it.
+        const auto choose = [&](const QString &name) {
+            for (KestAction *action : qAsConst(session->m_pProfileActions)) {
+                if (action->text() == name)
+                    action->trigger();
+            }
+            return g_deviceConfig.profileFiles[0] == name;
+        };
+        session->addProfile();
+        const QString kept = g_deviceConfig.profileFiles[0];  // no default name: the user may delete it
+        session->addProfile();
+        const QString listed = g_deviceConfig.profileFiles[0];
+        QVERIFY(choose(kept));
+        auto refused = std::make_unique<Refusal>(Refusal::HeldLock, ProfileFilePath(kept));
+        QVERIFY(refused->isReady());
+        const int stage = g_deviceConfig.profiles[0].dpi == 3 ? 2 : 3;
+        SimSendStatus(0, quint8(stage), g_deviceConfig.profiles[0].pollrate, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(kept)), 1, 10000);
+        if (given == "chosen") {
+            QVERIFY(choose(listed));
+        } else if (given == "added") {
+            session->addProfile();
+        } else if (given == "copied") {
+            session->copyProfile();
+        } else {
+            session->deleteProfile();
+            if (given == "deleted, added")
+                session->addProfile();
+        }
+        const QString shown = g_deviceConfig.profileFiles[0];
+        QCOMPARE(shown == kept, given == "deleted, added");
+        const QByteArray shownBefore = fileBytes(ProfileFilePath(shown));
+        QVERIFY(!shownBefore.isEmpty());
+        QVERIFY(refused->lift());
+        reportOtherLevel(*session.window);
+        QCOMPARE(fileBytes(ProfileFilePath(shown)), shownBefore);
+        const bool deleted = given.startsWith("deleted");
+        if (given == "deleted")
+            QVERIFY(!QFile::exists(ProfileFilePath(kept)));
+        else if (!deleted)
+            QVERIFY(fileBytes(ProfileFilePath(kept)).contains("\ndpi=" + QByteArray::number(stage) + "\n"));
+        QCOMPARE(boxes.texts, deleted ? QStringList{"Are you sure you want delete this profile?"} : QStringList());
+        QCOMPARE(MessageLog::anyContaining("DPI stage of profile"), 0);
+    }
+
+    // A job whose save failed while a DPI stage was kept: refused whole, or after the first
+    // profile's file took the user's stage and the next file was refused. What the profile's
+    // file ends with is what the window holds: the stage reported, or the one the user saved.
+    void keptStageAfterAFailedSave_data()
+    {
+        QTest::addColumn<bool>("inPart");
+        QTest::newRow("refused whole") << false;
+        QTest::newRow("landed in part") << true;
+    }
+    void keptStageAfterAFailedSave()
+    {
+        QFETCH(bool, inPart);
+        MessageLog log;
+        BoxWatcher boxes;
+        WindowSession session;
+        const QString first = ProfileFilePath(g_deviceConfig.profileFiles[0]);
+        const QString second = ProfileFilePath(g_deviceConfig.profileFiles[1]);
+        // A folder at a lock's name refuses at once; another program's lock until it is let go.
+        std::unique_ptr<Refusal> held;
+        if (inPart) {
+            held = std::make_unique<Refusal>(Refusal::HeldLock, first);
+            QVERIFY(held->isReady());
+        } else {
+            QVERIFY(QDir().mkpath(first + ".lock"));
+        }
+        SimSendStatus(0, 3, g_deviceConfig.profiles[0].pollrate, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(g_deviceConfig.profileFiles[0])), 1, 10000);
+        QTimer poll;
+        if (inPart) {
+            session->m_pDPIWindow->MouseinSignal(1);
+            ProfileRecord &next = g_deviceConfig.profiles[1];
+            next.dpi = quint8(next.dpi == 2 ? 3 : 2);  // its file is saved after the first one
+            QVERIFY(QDir().mkpath(second + ".lock"));
+            // The first file's lock is let go once the job waits for it.
+            liftOnceAJobRuns(poll, *held);
+        }
+        apply(*session.window);
+        QVERIFY(!poll.isActive());
+        QCOMPARE(boxes.texts.size(), 1);  // the save's failure
+        QVERIFY(QDir(first + ".lock").removeRecursively() && QDir(second + ".lock").removeRecursively());
+        reportOtherLevel(*session.window);
+        const int stage = inPart ? 1 : 3;
+        QCOMPARE(int(g_deviceConfig.profiles[0].dpi), stage);
+        QVERIFY(fileBytes(first).contains("\ndpi=" + QByteArray::number(stage) + "\n"));
+    }
+
+    // A kept value refused again for another cause is told again: another program's lock, then
+    // the folders read-only.
+    void newCauseTold()
+    {
+        RUN_ROW_AS_NOBODY_IF_ROOT();
+        MessageLog log;
+        WindowSession session;
+        {
+            Refusal held(Refusal::HeldLock, ConfigIniPath());
+            QVERIFY(held.isReady());
+            reportOtherLevel(*session.window);
+            QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 10000);
+        }
+        Refusal readOnly(Refusal::ReadOnlyFolders, ConfigIniPath());
+        QVERIFY(readOnly.isReady());
+        reportOtherLevel(*session.window);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 2, 10000);
+    }
+
+    // The window closed beside another program's lock with two values kept: its last try waits
+    // once for them all. A wait that runs out is told as "still taken after"; the try after it
+    // has no time left and does not wait.
+    void lastTryWaitsOnce()
+    {
+        MessageLog log;
+        WindowSession session;
+        Refusal refused(Refusal::HeldLock, ConfigIniPath());
+        QVERIFY(refused.isReady());
+        reportOtherLevel(*session.window);
+        session->slotRefreshWriteStatus(0);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 10000);
+        QCOMPARE(MessageLog::notKept(kUnsentMarkWrite), 1);
+        session.window.reset();
+        QCOMPARE(MessageLog::count(QtWarningMsg, {"still taken after"}, "veskaro.app"), 1);
     }
 
     // After the user's write was refused, a kept write is still tried: a fresh lock left by a
@@ -434,7 +588,7 @@ private slots:
         const QString inTheWay = ProfileFilePath(g_deviceConfig.profileFiles[0]) + ".lock";
         QVERIFY(QDir().mkpath(inTheWay));
         SimSendStatus(0, 3, g_deviceConfig.profiles[0].pollrate, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(DpiStageWrite(0)), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(g_deviceConfig.profileFiles[0])), 1, 10000);
         Refusal refused(Refusal::ReadOnlyFolders, ConfigIniPath());
         QVERIFY(refused.isReady());
         BoxWatcher boxes;

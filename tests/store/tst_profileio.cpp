@@ -328,6 +328,31 @@ private slots:
         }
     }
 
+    // A profile saved again with one value changed: the file takes the change, whichever value
+    // it is, also one the profile's comparison with its last save might overlook.
+    void savedAgainWithOneValueChanged_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("light's sleep time") << "LedSleepTime";
+        QTest::newRow("light off while moving") << "LedMoveOFF";
+        QTest::newRow("DPI stage") << "dpi";
+        QTest::newRow("report rate") << "pollrate";
+    }
+    void savedAgainWithOneValueChanged()
+    {
+        QFETCH(QString, key);
+        const QString file = m_dir->path() + "/Profile/again.prof";
+        ProfileRecord record = sampleProfile(2);
+        QCOMPARE(WriteProfile(0, record, file), kStoreOk);
+        quint8 &value = key == "LedSleepTime" ? record.LedSleepTime
+                        : key == "LedMoveOFF" ? record.LedMoveOFF
+                        : key == "dpi"        ? record.dpi
+                                              : record.pollrate;
+        value = quint8(value == 1 ? 2 : 1);
+        QCOMPARE(WriteProfile(0, record, file), kStoreOk);
+        QVERIFY(fileBytes(file).contains('\n' + key.toLatin1() + '=' + QByteArray::number(value) + '\n'));
+    }
+
     void unwritableFileIsReported()
     {
         // A file where the folder should be: root ignores permissions, but not this.

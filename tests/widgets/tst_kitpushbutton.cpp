@@ -211,6 +211,38 @@ private slots:
         QCOMPARE(b->contentsRect().width(), 70);
     }
 
+    // A drop-down's caption keeps left of the separator line before its arrow box, however far
+    // the skin's image is stretched. The image: 50x20, its arrow box the last 20 columns, the
+    // line the column before.
+    void dropDownCaptionLeftOfTheSeparator_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("as drawn") << QSize(50, 20);
+        QTest::newRow("five times") << QSize(250, 100);
+    }
+    void dropDownCaptionLeftOfTheSeparator()
+    {
+        QFETCH(QSize, size);
+        QImage skin(50, 20, QImage::Format_ARGB32);
+        skin.fill(Qt::black);
+        for (int y = 0; y < skin.height(); ++y)
+            skin.setPixelColor(29, y, Qt::white);
+        const QString path = m_fixture->path() + "/dropdown.png";
+        QVERIFY(skin.save(path));
+        QScopedPointer<KestPushButton> b(make({path}));
+        b->resize(size);
+        b->setDropDownArrow(true);
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        b->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        int separator = 0;
+        while (separator < size.width() && QColor(shown.pixel(separator, size.height() / 2)).lightness() < 40)
+            ++separator;
+        QVERIFY(separator > 0 && separator < size.width());
+        QVERIFY2(b->contentsRect().right() < separator,
+                 qPrintable(QString("caption to %1, line at %2").arg(b->contentsRect().right()).arg(separator)));
+    }
+
     void textColoursFollowColourMode()
     {
         QScopedPointer<KestPushButton> dark(make(m_rgb));
