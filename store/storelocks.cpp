@@ -226,7 +226,11 @@ LockFileLook::LockFileLook(const QString &path) : m_name(QFile::encodeName(path)
 {
     m_fd = ::open(m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0) {
-        m_state = errno == ENOENT ? Gone : errno == ELOOP ? NoLockFile : Unreadable;
+        struct stat info {};
+        if (errno == ENOENT)
+            m_state = Gone;
+        else  // a link, a socket: no lock file; a file we may not read
+            m_state = ::lstat(m_name.constData(), &info) == 0 && !S_ISREG(info.st_mode) ? NoLockFile : Unreadable;
         return;
     }
     look();

@@ -2,7 +2,8 @@
 // The store's two locks. StoreWriteMutex guards a file against two threads of this program
 // reading, changing and replacing it at once; SettingsFileLock guards it against another
 // process writing it through QSettings. Always taken in that order: the mutex first, through a
-// StoreWriteLock.
+// StoreWriteLock. LockFileLook judges a lock file by its flock, for SettingsFileLock and the
+// start-up sweep of locks left behind.
 
 #include <QByteArray>
 #include <QString>

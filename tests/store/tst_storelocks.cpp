@@ -365,6 +365,32 @@ private slots:
         QVERIFY(!lies(lock.path()));
     }
 
+    // A lock naming a running process that nobody holds may be one its holder is removing (it
+    // lets go of the flock first): when another process takes the lock anew meanwhile, the
+    // write leaves that one alone and waits for it.
+    void lockTakenAnewDuringTheSecondLook()
+    {
+        PlantedLock lock(AtName::NamingInit);
+        QVERIFY(lock.isReady());
+        QProcess holder;
+        int looks = 0;
+        bool taken = false;
+        SetLockLookForTesting([&](const QString &path) {
+            if (++looks == 2)
+                taken = QFile::remove(path) && StartLockHolder(holder, path);
+        });
+        const bool saved = SetDiff(1);
+        SetLockLookForTesting({});
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
+        QVERIFY(taken);
+        QVERIFY(!saved);
+        QCOMPARE(lock.warnings(), 1);
+        QVERIFY2(lock.lastWarning().contains("held by process " + QString::number(holder.processId())), qPrintable(lock.lastWarning()));
+        QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(30000));
+    }
+
     // The lock goes while a write looks at it: its holder lets go of it, or another process
     // removes a lock left. It is free then, and taken within the same bound, also by a write
     // that may not wait.
