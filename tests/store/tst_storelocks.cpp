@@ -247,6 +247,22 @@ QtMessageHandler LockWarnings::s_previous = nullptr;
 
 const QByteArray kUnmarked = "[Config]\nDiff=0\nCount=5\n";
 
+// Who sets the unsent mark: the window on its thread, a kept write's try there (which does not
+// wait), or a job off it.
+enum class Writer { Window, Kept, Job };
+bool setMarkAs(Writer writer)
+{
+    if (writer == Writer::Job) {
+        bool saved = false;
+        std::thread([&] { saved = SetDiff(1); }).join();
+        return saved;
+    }
+    std::optional<StoreRetry> retry;
+    if (writer == Writer::Kept)
+        retry.emplace();
+    return SetDiff(1);
+}
+
 // A fresh Config.ini, unmarked, with `kind` at its lock's name under the watchdog, and the
 // lock's warnings counted.
 class PlantedLock {
@@ -276,6 +292,7 @@ private:
 
 using Save = std::function<bool()>;
 Q_DECLARE_METATYPE(AtName)
+Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(Save)
 
 class StoreLocksTest : public QObject {
@@ -332,32 +349,26 @@ private slots:
     void unheldLockNamingARunningProcess_data()
     {
         QTest::addColumn<AtName>("kind");
-        QTest::addColumn<QString>("writer");
+        QTest::addColumn<Writer>("writer");
         const QList<QPair<QString, AtName>> kinds{{"init as its program", AtName::NamingInit},
                                                   {"init as another program", AtName::NamingInitAsAnother},
                                                   {"another user's process", AtName::NamingAnotherUsersProcess}};
+        const QList<QPair<QString, Writer>> writers{
+            {"the window's write", Writer::Window}, {"a kept write", Writer::Kept}, {"a job's save", Writer::Job}};
         for (const auto &kind : kinds) {
-            for (const QString writer : {"the window's write", "a kept write", "a job's save"})
-                QTest::newRow(qPrintable("naming " + kind.first + ", " + writer)) << kind.second << writer;
+            for (const auto &writer : writers)
+                QTest::newRow(qPrintable("naming " + kind.first + ", " + writer.first)) << kind.second << writer.second;
         }
     }
     void unheldLockNamingARunningProcess()
     {
         QFETCH(AtName, kind);
-        QFETCH(QString, writer);
+        QFETCH(Writer, writer);
         PlantedLock lock(kind);
         if (!lock.cannotMake().isEmpty())
             QSKIP(lock.cannotMake().constData());
         QVERIFY(lock.isReady());
-        bool saved = false;
-        if (writer == "a job's save") {
-            std::thread([&] { saved = SetDiff(1); }).join();
-        } else if (writer == "a kept write") {
-            const StoreRetry retry;
-            saved = SetDiff(1);
-        } else {
-            saved = SetDiff(1);
-        }
+        const bool saved = setMarkAs(writer);
         QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
         QCOMPARE(lock.warnings(), 0);
         QVERIFY(saved);
@@ -397,16 +408,16 @@ private slots:
     void lockGoneWhileLookedAt_data()
     {
         QTest::addColumn<AtName>("kind");
-        QTest::addColumn<bool>("kept");  // a kept write's try, which does not wait
-        QTest::newRow("held, let go of, a kept write") << AtName::Held << true;
-        QTest::newRow("held, let go of, the window's write") << AtName::Held << false;
-        QTest::newRow("left by a process gone, removed, a kept write") << AtName::Gone << true;
-        QTest::newRow("left by a process gone, removed, the window's write") << AtName::Gone << false;
+        QTest::addColumn<Writer>("writer");
+        QTest::newRow("held, let go of, a kept write") << AtName::Held << Writer::Kept;
+        QTest::newRow("held, let go of, the window's write") << AtName::Held << Writer::Window;
+        QTest::newRow("left by a process gone, removed, a kept write") << AtName::Gone << Writer::Kept;
+        QTest::newRow("left by a process gone, removed, the window's write") << AtName::Gone << Writer::Window;
     }
     void lockGoneWhileLookedAt()
     {
         QFETCH(AtName, kind);
-        QFETCH(bool, kept);
+        QFETCH(Writer, writer);
         PlantedLock lock(kind);
         QVERIFY(lock.isReady());
         int looks = 0;
@@ -415,13 +426,7 @@ private slots:
             if (looks++ == 0)
                 gone = kind == AtName::Held ? lock.letGo() : QFile::remove(path);
         });
-        bool saved = false;
-        {
-            std::optional<StoreRetry> retry;
-            if (kept)
-                retry.emplace();
-            saved = SetDiff(1);
-        }
+        const bool saved = setMarkAs(writer);
         SetLockLookForTesting({});
         QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
         QVERIFY(gone);
