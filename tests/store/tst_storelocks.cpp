@@ -1,6 +1,7 @@
 // Our lock of Config.ini beside what may lie at the lock's name: a save waits a bounded time
 // for a lock it cannot have, then fails with Config.ini as it was and what lay there kept; a
-// lock left behind is taken over. A lock's holder is this test run again (lockholder.h).
+// lock left behind (one nobody holds the flock of, whatever it names) is taken over. A lock's
+// holder is this test run again (lockholder.h).
 #include "../lockholder.h"
 #include "../unprivileged.h"
 #include "configio.h"
