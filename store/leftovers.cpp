@@ -13,18 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSysInfo>
 #include <QThread>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
-
-// Long beside the instant between QLockFile's making its file and taking its flock.
-constexpr int kBeingTakenPauseMs = 100;
 
 std::function<void(const QString &)> g_secondLookHook;
 
@@ -55,68 +52,49 @@ bool isRegularFile(const QByteArray &path)
     return ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// An empty lock nobody held at the first look, and the file it was then. Being taken, it is
-// held or holds its id an instant later; left behind, it is still empty and unheld. `pinned`
-// keeps that file's inode from being freed until the second look, so that a lock made anew at
-// the name meanwhile cannot get it again and pass for the same file.
-struct EmptyLock {
+// A lock of ours nobody held at the first look, that may have been in use: empty (its maker
+// takes the flock an instant after making it) or naming a running process (its holder removes
+// it an instant after letting go of the flock). Looked at again after a pause; the look keeps
+// the file open meanwhile, so that a lock made anew at the name cannot pass for it.
+struct SecondLook {
     QString path;
-    dev_t device;
-    ino_t inode;
-    int pinned;  // an O_PATH descriptor of it: no flock of ours, no read
+    std::unique_ptr<LockFileLook> look;
 };
 
-// QLockFile takes the file's flock before it writes "<pid>\n<application>\n<host>\n" into it
-// and holds it as long as the lock: a free flock is a lock nobody holds, or one of another
-// host, whose process we cannot see, or one still being taken while the file is new and empty.
-// At the first look an empty one goes into `emptyLocks`, to be looked at again after a pause
-// (`seen` then, the file it was: another one at the name now is kept). The file is removed
-// under our own flock, as QLockFile removes a stale one, and only while the name is still that file.
-bool removeIfStale(const QString &path, QList<EmptyLock> *emptyLocks, const EmptyLock *seen = nullptr)
+// A process of this host the lock names that is gone: nobody removes the lock but us.
+bool namesAProcessGone(const LockFileLook &look) { return look.pid() > 0 && look.namesThisHost() && leftBehindBy(look.pid()); }
+
+void removeLock(const QString &path, LockFileLook &look)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct Closed {
-        int fd;
-        ~Closed() { ::close(fd); }
-    } closed{fd};
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return false;
-    if (seen && (opened.st_dev != seen->device || opened.st_ino != seen->inode))
-        return false;
-    char text[1024];
-    const ssize_t size = ::read(fd, text, sizeof text);
-    if (size < 0)
-        return false;
-    if (size == 0 && emptyLocks) {
-        const int pinned = ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        struct stat info {};
-        if (pinned >= 0 && ::fstat(pinned, &info) == 0 && info.st_dev == opened.st_dev && info.st_ino == opened.st_ino)
-            emptyLocks->append(EmptyLock{path, opened.st_dev, opened.st_ino, pinned});
-        else if (pinned >= 0)
-            ::close(pinned);
-        return false;
+    if (!look.remove() && errno != ENOENT)
+        qCWarning(lcStore) << "cannot remove the leftover" << path;
+}
+
+// QLockFile takes a lock's flock before it writes "<pid>\n<application>\n<host>\n" into its
+// file and holds it as long as the lock: a lock nobody holds the flock of is no lock in use,
+// unless it is one being taken or let go of this instant (`secondLooks` then), or one of
+// another host, whose flocks may not reach us. Removed under our own flock, as QLockFile
+// removes a stale one, and only while the name still leads to the file looked at.
+void removeIfLeft(const QString &path, std::vector<SecondLook> &secondLooks)
+{
+    auto look = std::make_unique<LockFileLook>(path);
+    if (look->state() != LockFileLook::Unheld || (look->pid() > 0 && !look->namesThisHost()))
+        return;
+    if (look->isEmpty() || (look->pid() > 0 && !namesAProcessGone(*look))) {
+        look->letGo();
+        secondLooks.push_back(SecondLook{path, std::move(look)});
+        return;
     }
-    const QList<QByteArray> lines = QByteArray(text, int(size)).split('\n');
-    bool number = false;
-    const qint64 pid = lines.value(0).trimmed().toLongLong(&number);
-    if (number && pid > 0) {
-        const QString host = QString::fromUtf8(lines.value(2));
-        if (!host.isEmpty() && host != QSysInfo::machineHostName())
-            return false;
-        if (!leftBehindBy(pid))
-            return false;
-    }
-    struct stat named {};
-    if (::lstat(name.constData(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)
-        return false;
-    if (::unlink(name.constData()) == 0)
-        return true;
-    qCWarning(lcStore) << "cannot remove the leftover" << path;
-    return false;
+    removeLock(path, *look);
+}
+
+// Left so over the pause, the same file unheld and unchanged, or naming a process gone now.
+void removeIfStillLeft(SecondLook &second)
+{
+    LockFileLook &look = *second.look;
+    look.lookAgain();
+    if (look.state() == LockFileLook::Unheld && (!look.changed() || namesAProcessGone(look)))
+        removeLock(second.path, look);
 }
 
 void removeTemporary(const QString &path)
@@ -137,9 +115,10 @@ void sweepTemporaries(const QString &folder)
 }
 
 // One of our folders: our temporaries (older versions' only beside the file they are named
-// after) and stale locks, and the folders our links there lead to (where the stager writes the
-// linked file's temporaries) added to `linkedFolders`, and empty locks to `emptyLocks`.
-void sweep(const QString &folder, QSet<QString> &linkedFolders, QList<EmptyLock> &emptyLocks)
+// after) and locks left, and the folders our links there lead to (where the stager writes the
+// linked file's temporaries) added to `linkedFolders`, and locks to look at again to
+// `secondLooks`.
+void sweep(const QString &folder, QSet<QString> &linkedFolders, std::vector<SecondLook> &secondLooks)
 {
     const QString lockSuffix = QStringLiteral(".lock");
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -155,7 +134,7 @@ void sweep(const QString &folder, QSet<QString> &linkedFolders, QList<EmptyLock>
                 removeTemporary(path);
         } else if (name.endsWith(lockSuffix)) {
             if (isOurFile(path.chopped(lockSuffix.size())))
-                removeIfStale(path, &emptyLocks);
+                removeIfLeft(path, secondLooks);
         } else if (QFileInfo(path).isSymLink() && isOurFile(path)) {
             bool refused = false;
             const QString end = LinkedFile(path, &refused);
@@ -177,18 +156,17 @@ void RemoveStoreLeftovers()
 {
     const QString configs = GetConfigDir();
     QSet<QString> linkedFolders;
-    QList<EmptyLock> emptyLocks;
-    sweep(configs, linkedFolders, emptyLocks);
+    std::vector<SecondLook> secondLooks;
+    sweep(configs, linkedFolders, secondLooks);
     for (const QString &sub : QDir(configs).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        sweep(configs + '/' + sub, linkedFolders, emptyLocks);
+        sweep(configs + '/' + sub, linkedFolders, secondLooks);
     // One pause for them all: a start after a kill is as quick as any other.
-    if (!emptyLocks.isEmpty())
-        QThread::msleep(kBeingTakenPauseMs);
-    for (const EmptyLock &lock : qAsConst(emptyLocks)) {
+    if (!secondLooks.empty())
+        QThread::msleep(kLockSecondLookMs);
+    for (SecondLook &second : secondLooks) {
         if (g_secondLookHook)
-            g_secondLookHook(lock.path);
-        removeIfStale(lock.path, nullptr, &lock);
-        ::close(lock.pinned);
+            g_secondLookHook(second.path);
+        removeIfStillLeft(second);
     }
     for (const QString &folder : qAsConst(linkedFolders))
         sweepTemporaries(folder);

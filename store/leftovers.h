@@ -8,17 +8,17 @@
 #include <functional>
 
 // Removes them from the configuration folder and its subfolders, and the temporaries also
-// beside the files our own links there lead to; nothing else. A lock goes only when QLockFile
-// would call it stale: nobody holds its flock, and it is empty or names a process of this host
-// that is gone (an id outside pid_t's range names no process); another host's lock stays. An
-// empty lock is looked at again after a short pause: held then, or holding an id, it was one
-// being taken, and is judged as such. A temporary goes when the process its name carries is
-// gone. A subfolder that is a link is not visited. Called at start while the single-instance
-// guard is held; a copy for another product, which may share the folder, keeps the files of its
-// own process.
+// beside the files our own links there lead to; nothing else. A lock goes when nobody holds its
+// flock (a held flock is a holder, whatever the file names), unless it names a process of
+// another host, whose flocks may not reach us. One that may be in use this instant, empty
+// (being taken) or naming a running process (being let go of), is looked at again after a
+// short pause, and goes only if it is the same file then, still unheld, and unchanged or naming
+// a process gone. A temporary goes when the process its name carries is gone. A subfolder that
+// is a link is not visited. Called at start while the single-instance guard is held; a copy for
+// another product, which may share the folder, keeps the files of its own process.
 void RemoveStoreLeftovers();
 
 // ---- testing ----
-// Called between the two looks at an empty unheld lock, with its path: tests take the lock
-// there. An empty function removes it.
+// Called before the second look at a lock, with its path: tests take the lock there. An empty
+// function removes the hook.
 void SetLeftoverSecondLookForTesting(std::function<void(const QString &lock)> hook);

@@ -3,6 +3,7 @@
 #include "storelogging.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -58,49 +59,26 @@ int longestWaitMs()
     return testing > 0 ? testing : kWaitMs;
 }
 
-// Something at the lock's name that QLockFile neither makes nor can ever remove.
-bool isNoLockFile(const QString &path)
+std::function<void(const QString &)> g_lookHook;
+
+// Whether a lock nobody holds the flock of is one left behind, as far as one look tells.
+enum class Unheld { Left, Young, MaybeBeingLetGo };
+Unheld judge(const LockFileLook &look)
 {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
+    if (look.pid() > 0 && look.namesThisHost())
+        return NoSuchProcess(look.pid()) ? Unheld::Left : Unheld::MaybeBeingLetGo;
+    return qAbs(look.ageMs()) > kSettingsLockStaleMs ? Unheld::Left : Unheld::Young;
 }
 
-// Whether a process of this host is the program a lock names, judged as QLockFile judges it:
-// where its executable can be seen, it must be that program (an id come round again to another
-// program is no holder).
-bool runsAs(qint64 pid, const QString &application)
+// Who the lock file names, for the warning.
+QString holderText(const LockFileLook &look)
 {
-    const QString executable = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    return executable.isEmpty() || QFileInfo(executable).fileName() == QFileInfo(application).fileName();
-}
-
-// Who the lock file names, for the warning; whether that process runs, so that the lock is no
-// stale one; and whether it is a lock QLockFile would take over and cannot: a process of this
-// host that has ended, in a file we may not open for writing (another user's), which QLockFile
-// opens to remove. Waiting for it would only run out the bound.
-struct Holder {
-    QString text;
-    bool runs = false;
-    bool staleForGood = false;
-};
-Holder holderOf(const QLockFile &lock, const QString &path)
-{
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!lock.getLockInfo(&pid, &host, &application))
-        return {QStringLiteral("it names no holder (empty or unreadable)")};
-    Holder holder{QStringLiteral("held by process %1 (%2) on %3").arg(pid).arg(application, host)};
-    if (host != QSysInfo::machineHostName())
-        return holder;
-    if (!NoSuchProcess(pid)) {
-        holder.runs = runsAs(pid, application);
-        return holder;
-    }
-    holder.staleForGood = ::access(QFile::encodeName(path).constData(), W_OK) != 0;
-    holder.text += holder.staleForGood ? QStringLiteral(", which has ended: its lock cannot be removed")
-                                       : QStringLiteral(", which has ended");
-    return holder;
+    if (look.state() == LockFileLook::Unreadable || look.pid() <= 0)
+        return QStringLiteral("it names no holder (empty or unreadable)");
+    QString text = QStringLiteral("held by process %1 (%2) on %3").arg(look.pid()).arg(look.application(), look.host());
+    if (look.state() == LockFileLook::Unheld && look.namesThisHost() && NoSuchProcess(look.pid()))
+        text += QStringLiteral(", which has ended");
+    return text;
 }
 
 // A free lock taken as QLockFile takes it (made anew, its flock, then the holder's lines as
@@ -166,49 +144,69 @@ StoreWriteLock::~StoreWriteLock()
 
 SettingsFileLock::SettingsFileLock(const QString &file)
     : m_path(QFileInfo(file).absoluteFilePath() + QLatin1String(".lock"))  // as QSettings names it
-    , m_lock(m_path)
 {
-    // A QSettings writer holds its lock for one sync, and QLockFile's flock keeps a held lock
-    // from being taken over at any age.
-    m_lock.setStaleLockTime(kSettingsLockStaleMs);
     // What lies in the way is the user's to be told of; a retry of the program's own leaves it.
     const bool forTheUser = !StoreRetry::current();
     if (forTheUser)
         setLockInTheWay(QString());
     const int waitMs = longestWaitMs();
     const QDeadlineTimer deadline(waitMs);
-    // A free lock is taken directly; QLockFile, which also takes over a stale one, only when
-    // the name is taken by a lock file it could remove, that no running process holds: for any
-    // other it would make and remove its ".rmlock" beside it at every try, each a wait on the
-    // disk.
+    bool goneJustNow = false;
     for (;;) {
         if ((m_fd = takeFreeLock(m_path)) >= 0)
             return;
         const int error = errno;  // of the lock file's making
-        if (isNoLockFile(m_path)) {
+        LockFileLook look(m_path);
+        bool left = false;
+        if (look.state() == LockFileLook::Unheld) {
+            switch (judge(look)) {
+            case Unheld::Left:
+                left = true;
+                break;
+            case Unheld::MaybeBeingLetGo:
+                look.letGo();
+                QThread::msleep(kLockSecondLookMs);
+                look.lookAgain();
+                left = look.state() == LockFileLook::Unheld && !look.changed();
+                break;
+            case Unheld::Young:
+                break;
+            }
+        }
+        if (look.state() == LockFileLook::NoLockFile) {
             StoreRefusal() << "cannot lock" << m_path << ": it is a folder or a link, not a lock file";
             if (forTheUser)
                 setLockInTheWay(m_path);
             return;
         }
-        const Holder holder = holderOf(m_lock, m_path);
-        if (holder.staleForGood) {
-            StoreRefusal() << "cannot lock" << m_path << ":" << qPrintable(holder.text);
-            return;
-        }
-        if (!holder.runs && m_lock.tryLock(0))
-            return;
-        if (holder.runs ? error != EEXIST : m_lock.error() != QLockFile::LockFailedError) {
+        if (error != EEXIST) {
             StoreRefusal() << "cannot lock" << m_path << ":" << strerror(error);
             return;
         }
+        bool gone = look.state() == LockFileLook::Gone;
+        if (left) {
+            // QLockFile opens a lock to remove it: one we may not write stays for it too.
+            if (::access(QFile::encodeName(m_path).constData(), W_OK) == 0 && look.remove())
+                continue;
+            gone = errno == ENOENT;
+            if (!gone) {
+                StoreRefusal() << "cannot lock" << m_path << ":" << qPrintable(holderText(look) + ": its lock cannot be removed");
+                return;
+            }
+        }
+        // Let go of while looked at: free, tried again at once (past the bound, once).
+        if (gone && !(goneJustNow && deadline.hasExpired())) {
+            goneJustNow = true;
+            continue;
+        }
+        goneJustNow = false;
+        const QString holder = gone ? QStringLiteral("let go of and taken again while looked at") : holderText(look);
         if (waitMs == 0) {
-            StoreRefusal() << "cannot lock" << m_path << ": taken," << qPrintable(holder.text);
+            StoreRefusal() << "cannot lock" << m_path << ": taken," << qPrintable(holder);
             return;
         }
         if (deadline.hasExpired()) {
-            StoreRefusal() << "cannot lock" << m_path << ": still taken after" << waitMs << "ms,"
-                           << qPrintable(holder.text);
+            StoreRefusal() << "cannot lock" << m_path << ": still taken after" << waitMs << "ms," << qPrintable(holder);
             return;
         }
         QThread::msleep(kRetryMs);
@@ -222,6 +220,82 @@ SettingsFileLock::~SettingsFileLock()
     // Gone before its flock is let go, so that nobody takes the file for a stale lock between.
     ::unlink(QFile::encodeName(m_path).constData());
     ::close(m_fd);
+}
+
+LockFileLook::LockFileLook(const QString &path) : m_name(QFile::encodeName(path))
+{
+    m_fd = ::open(m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) {
+        struct stat info {};
+        if (errno == ENOENT)
+            m_state = Gone;
+        else  // a link, a socket: no lock file; a file we may not read
+            m_state = ::lstat(m_name.constData(), &info) == 0 && !S_ISREG(info.st_mode) ? NoLockFile : Unreadable;
+        return;
+    }
+    look();
+}
+
+LockFileLook::~LockFileLook()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // our flock, if any, with it
+}
+
+void LockFileLook::look()
+{
+    struct stat opened {};
+    if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        m_state = NoLockFile;
+        return;
+    }
+    const bool flocked = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    char text[1024];
+    const ssize_t size = ::pread(m_fd, text, sizeof text, 0);
+    m_text = QByteArray(text, int(qMax<ssize_t>(size, 0)));
+    m_info = opened;
+    const QList<QByteArray> lines = m_text.split('\n');
+    m_pid = qMax<qint64>(lines.value(0).trimmed().toLongLong(), 0);
+    m_application = QString::fromUtf8(lines.value(1));
+    m_host = QString::fromUtf8(lines.value(2));
+    if (g_lookHook)
+        g_lookHook(QFile::decodeName(m_name));
+    struct stat named {};
+    if (size < 0 || ::lstat(m_name.constData(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+        m_state = size < 0 ? Unreadable : Gone;
+    else
+        m_state = flocked ? Unheld : Held;
+}
+
+bool LockFileLook::namesThisHost() const { return m_host.isEmpty() || m_host == QSysInfo::machineHostName(); }
+
+qint64 LockFileLook::ageMs() const
+{
+    const qint64 changedMs = qint64(m_info.st_mtim.tv_sec) * 1000 + m_info.st_mtim.tv_nsec / 1000000;
+    return QDateTime::currentMSecsSinceEpoch() - changedMs;
+}
+
+void LockFileLook::letGo() { ::flock(m_fd, LOCK_UN); }
+
+void LockFileLook::lookAgain()
+{
+    if (m_state != Unheld && m_state != Held)
+        return;
+    const QByteArray before = m_text;
+    look();
+    m_changed = m_text != before;
+}
+
+bool LockFileLook::remove()
+{
+    struct stat named {};
+    if (::lstat(m_name.constData(), &named) != 0)
+        return false;
+    if (named.st_dev != m_info.st_dev || named.st_ino != m_info.st_ino) {
+        errno = ENOENT;
+        return false;
+    }
+    return ::unlink(m_name.constData()) == 0;
 }
 
 QString LockInTheWay()
@@ -239,3 +313,5 @@ bool NoSuchProcess(qint64 pid)
 }
 
 void SetSettingsLockWaitForTesting(int offGuiThreadMs) { g_waitForTesting = offGuiThreadMs; }
+
+void SetLockLookForTesting(std::function<void(const QString &lock)> hook) { g_lookHook = std::move(hook); }

@@ -2,20 +2,24 @@
 // The store's two locks. StoreWriteMutex guards a file against two threads of this program
 // reading, changing and replacing it at once; SettingsFileLock guards it against another
 // process writing it through QSettings. Always taken in that order: the mutex first, through a
-// StoreWriteLock.
+// StoreWriteLock. LockFileLook judges a lock file by its flock, for SettingsFileLock and the
+// start-up sweep of locks left behind.
 
-#include <QLockFile>
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <mutex>
+#include <sys/stat.h>
 
 // Held by the store's writers of Config.ini and the profile files, so that a file is never
 // read, changed and replaced by two threads of the program at once.
 std::recursive_mutex &StoreWriteMutex();
 
-// StoreWriteMutex held for one write. Under a StoreRetry that does not wait, tried once. On the GUI thread the wait for it and for the file locks
+// StoreWriteMutex held for one write. On the GUI thread the wait for it and for the file locks
 // taken under it together end after 1 s, so that the window never waits out a job's longer
 // wait for a file lock; on any other thread it waits until the mutex is free.
+// Under this thread's StoreRetry that does not wait: tried once.
 class StoreWriteLock {
 public:
     StoreWriteLock();
@@ -30,8 +34,9 @@ private:
     bool m_outermost = false;  // this one set the GUI thread's deadline
 };
 
-// An empty or foreign lock older than this, that nobody holds, is taken over; one younger may
-// be one being taken (QLockFile makes its file, then takes the flock, then writes its id).
+// A lock nobody holds the flock of that names no process of this host (empty, or another
+// host's) is taken over once older than this; one younger may be one being taken (QLockFile
+// makes its file, then takes the flock, then writes its id).
 constexpr int kSettingsLockStaleMs = 5000;
 
 // The lock every QSettings writer of a file holds across its read, merge and write (a QLockFile
@@ -39,12 +44,15 @@ constexpr int kSettingsLockStaleMs = 5000;
 // process writing through QSettings neither loses our change nor has its own lost. Taken after
 // StoreWriteMutex. Not recursive: no QSettings write of the same file while it is held.
 // The wait has an end: on the GUI thread what is left of its StoreWriteLock's 1 s (1 s
-// without one), 10 s on any other (a job, the battery thread),
-// trying again every few milliseconds, so that a busy writer beside us cannot keep it for long.
-// A lock left by a process gone from this host is taken over at once; one whose holder cannot
-// be seen (an empty file, another host's) once it is a few seconds old, if no process holds its
-// flock. Refused at once: a lock that is no file (a folder, a link), and one left by a process
-// gone from this host that we may not remove (another user's).
+// without one), 10 s on any other (a job, the battery thread), trying again every few
+// milliseconds, so that a busy writer beside us cannot keep it for long.
+// A lock is held exactly while some process holds its file's flock, whatever the file names.
+// One nobody holds is taken over: at once when it names a process of this host that is gone;
+// after a short second look when it names one that runs (its holder may be removing it); once
+// it is a few seconds old when it names none. A lock gone while looked at is tried again.
+// Refused at once: a lock that is no file (a folder, a link), and a lock left that we may not
+// open for writing (another user's), as QLockFile opens it to remove it.
+// Under this thread's StoreRetry that does not wait: tried once, a lock left still taken over.
 class SettingsFileLock {
 public:
     explicit SettingsFileLock(const QString &file);
@@ -53,12 +61,63 @@ public:
     SettingsFileLock &operator=(const SettingsFileLock &) = delete;
     // False when the lock could not be had (a warning names the lock file and why): the write
     // fails then, as QSettings' would.
-    bool isLocked() const { return m_fd >= 0 || m_lock.isLocked(); }
+    bool isLocked() const { return m_fd >= 0; }
 
 private:
     QString m_path;  // the lock file's
-    QLockFile m_lock;  // a stale lock taken over
-    int m_fd = -1;  // a free lock taken
+    int m_fd = -1;
+};
+
+// Long beside the instants a lock file in use is unheld: between QLockFile's making it and
+// taking its flock, and between its letting go of the flock and removing the file. A lock
+// nobody holds that may be such a one is looked at again after this pause.
+constexpr int kLockSecondLookMs = 100;
+
+// One look at a lock file that QLockFile makes: its flock tried, its text read, and its name
+// checked to lead to it still. While Unheld the look holds the flock itself, so that nobody
+// takes the file over meanwhile; the file stays open until the look ends, so that its inode
+// cannot pass for another file made at the name.
+class LockFileLook {
+public:
+    // Gone: no file at the name, or no longer the one looked at.
+    enum State { Gone, NoLockFile, Unreadable, Held, Unheld };
+    explicit LockFileLook(const QString &path);
+    ~LockFileLook();
+    LockFileLook(const LockFileLook &) = delete;
+    LockFileLook &operator=(const LockFileLook &) = delete;
+
+    State state() const { return m_state; }
+    // The process the file names (QLockFile's "<pid>\n<application>\n<host>\n"): pid 0 when it
+    // names none (empty, or no number); an empty host is this one.
+    qint64 pid() const { return m_pid; }
+    QString application() const { return m_application; }
+    QString host() const { return m_host; }
+    bool namesThisHost() const;
+    bool isEmpty() const { return m_text.isEmpty(); }
+    // Since the file last changed; negative when its time is ahead.
+    qint64 ageMs() const;
+    // Whether the text differs from the one before lookAgain().
+    bool changed() const { return m_changed; }
+
+    // Unheld: our flock let go, for a second look after a pause.
+    void letGo();
+    void lookAgain();
+    // Unheld: the file removed under our flock while its name still leads to it. False with
+    // errno set (ENOENT: it went meanwhile).
+    bool remove();
+
+private:
+    void look();
+
+    QByteArray m_name;
+    int m_fd = -1;
+    State m_state = Gone;
+    struct stat m_info {};
+    QByteArray m_text;
+    bool m_changed = false;
+    qint64 m_pid = 0;
+    QString m_application;
+    QString m_host;
 };
 
 // The lock name last refused because a folder or a link lies there, for the user's message;
@@ -71,3 +130,6 @@ bool NoSuchProcess(qint64 pid);
 // ---- testing ----
 // The longest wait off the GUI thread, in milliseconds; 0 puts back the 10 s.
 void SetSettingsLockWaitForTesting(int offGuiThreadMs);
+// Called in each look at a lock file, after its text was read and before its name is checked:
+// tests let go of the lock or remove it there. An empty function calls nothing.
+void SetLockLookForTesting(std::function<void(const QString &lock)> hook);

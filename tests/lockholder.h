@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLockFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 
 #include <cstdio>
 #include <ctime>
@@ -41,4 +43,21 @@ inline bool MakeLockOld(const QString &path)
 {
     const timespec times[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Writes at `path` a lock file as QLockFile leaves it when its process is killed, naming `pid`
+// on this host as `program` (by default the program that process runs). No process holds its
+// flock: a lock left behind, whose id a running process has taken since.
+inline bool PlantLockNaming(const QString &path, qint64 pid, QString program = QString())
+{
+    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
+    if (program.isEmpty())
+        program = QFileInfo(QFile::symLinkTarget(proc + "exe")).fileName();
+    if (program.isEmpty()) {  // another user's: only its name can be read
+        QFile comm(proc + "comm");
+        program = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed()) : QString();
+    }
+    QFile lock(path);
+    const QByteArray text = QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    return !program.isEmpty() && lock.open(QIODevice::WriteOnly) && lock.write(text) == text.size();
 }

@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QSysInfo>
 #include <QtTest>
 
 #include <algorithm>
@@ -132,12 +131,7 @@ void silenceReports()
 }
 
 // A lock file as a process of this host writes it, naming a process that is gone.
-bool plantGoneProcessLock(const QString &path)
-{
-    QFile lock(path);
-    return lock.open(QIODevice::WriteOnly)
-           && lock.write("99999999\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n") > 0;
-}
+bool plantGoneProcessLock(const QString &path) { return PlantLockNaming(path, 99999999, "other-program"); }
 
 } // namespace
 
@@ -576,6 +570,34 @@ private slots:
         reportOtherLevel(*session.window);
         QVERIFY(fileBytes(ConfigIniPath()).contains("Battery=" + QByteArray::number(session->m_pBatteryBar->value())));
         QCOMPARE(MessageLog::notKept(kBatteryLevelWrite), 0);
+    }
+
+    // A lock left behind whose id init has taken since: nobody holds its flock, so a kept write
+    // and the user's write take it over at once, without a warning or a box.
+    void leftLockNamingARunningProcessTakenOver_data()
+    {
+        QTest::addColumn<bool>("users");
+        QTest::newRow("a kept write") << false;
+        QTest::newRow("the user's write") << true;
+    }
+    void leftLockNamingARunningProcessTakenOver()
+    {
+        QFETCH(bool, users);
+        MessageLog log;
+        BoxWatcher boxes;
+        WindowSession session;
+        QVERIFY(PlantLockNaming(ConfigIniPath() + ".lock", 1));
+        if (users) {
+            session->m_pSlotActions[2]->trigger();
+            QCOMPARE(int(g_deviceConfig.ProfileID), 2);
+            QVERIFY(fileBytes(ConfigIniPath()).contains("\nProfileID=2\n"));
+        } else {
+            reportOtherLevel(*session.window);
+            QVERIFY(fileBytes(ConfigIniPath()).contains("Battery=" + QByteArray::number(session->m_pBatteryBar->value())));
+            QCOMPARE(MessageLog::notKept(kBatteryLevelWrite), 0);
+        }
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(MessageLog::count(QtWarningMsg, {}, "veskaro.store"), 0);
     }
 
     // What lies in the way of a kept write's lock is not named in the box of the user's own

@@ -259,6 +259,21 @@ private slots:
         QCOMPARE(SimReportRate(0), quint8(8));
     }
 
+    // A lock left behind whose id init has taken since: nobody holds its flock, so the job's
+    // save takes it over, and the mouse is changed.
+    void jobSaveTakesOverALeftLock()
+    {
+        startWindow();
+        chooseReportRate("125 HZ");
+        const QString lock = ConfigIniPath() + ".lock";
+        QVERIFY(PlantLockNaming(lock, 1));
+        BoxWatcher watcher;
+        apply();
+        QCOMPARE(watcher.texts, QStringList());
+        QCOMPARE(SimReportRate(0), quint8(8));
+        QVERIFY(!QFileInfo::exists(lock));
+    }
+
     // A folder someone put at Config.ini's lock: the box says what is in the way and that the
     // mouse was not changed, in the window's language, and the folder stays.
     void fileInTheWayNamed_data()

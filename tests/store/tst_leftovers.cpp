@@ -60,8 +60,11 @@ private slots:
                                               << false << false;
         QTest::newRow("macro lock, not a number") << "Configs/MacroDB/M1.MSMACRO.lock" << QByteArray("junk\n") << none
                                                   << false << false;
+        // Nobody holds its flock: its id is a running process's since.
         QTest::newRow("lock of a running process") << "Configs/Config.ini.lock" << QByteArray("LIVE\napp\nHOST\n") << none
-                                                   << false << true;
+                                                   << false << false;
+        QTest::newRow("lock held, naming a running process") << "Configs/Config.ini.lock" << QByteArray("LIVE\napp\nHOST\n")
+                                                             << none << true << true;
         QTest::newRow("staged by a running process") << "Configs/.staged.LIVE.0~" << QByteArray("x") << none << false
                                                      << true;
         QTest::newRow("a profile") << "Configs/Profile/Game.prof" << QByteArray("x") << none << false << true;
@@ -175,31 +178,39 @@ private slots:
         QVERIFY(QFile::exists(ConfigIniPath()));
     }
 
-    // QLockFile makes its file empty, takes the flock, then writes its id: an empty lock nobody
-    // holds is looked at again, whatever its age, and kept when it was being taken meanwhile.
-    void emptyLockGoesUnlessTakenMeanwhile_data()
+    // QLockFile makes its file empty, takes the flock, then writes its id; it lets go of the
+    // flock, then removes the file. An unheld lock that is empty, or names a running process,
+    // is looked at again, whatever its age, and kept when it was taken meanwhile.
+    void unheldLockGoesUnlessTakenMeanwhile_data()
     {
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("ageSeconds");
         QTest::addColumn<QByteArray>("meanwhile");  // "flock", "anew", or the id then written
         QTest::addColumn<bool>("kept");
-        QTest::newRow("just made, left so") << 0 << QByteArray() << false;
-        QTest::newRow("an hour old, left so") << 3600 << QByteArray() << false;
-        QTest::newRow("an hour ahead, left so") << -3600 << QByteArray() << false;
-        QTest::newRow("just made, then locked") << 0 << QByteArray("flock") << true;
-        QTest::newRow("just made, then a running process's id") << 0 << QByteArray("1\napp\n") << true;
-        QTest::newRow("just made, then a gone process's id") << 0 << QByteArray::number(kGonePid) + "\napp\n" << false;
+        const QByteArray empty;
+        const QByteArray running = "1\napp\n";
+        QTest::newRow("just made, left so") << empty << 0 << QByteArray() << false;
+        QTest::newRow("an hour old, left so") << empty << 3600 << QByteArray() << false;
+        QTest::newRow("an hour ahead, left so") << empty << -3600 << QByteArray() << false;
+        QTest::newRow("just made, then locked") << empty << 0 << QByteArray("flock") << true;
+        QTest::newRow("just made, then a running process's id") << empty << 0 << running << true;
+        QTest::newRow("just made, then a gone process's id") << empty << 0 << QByteArray::number(kGonePid) + "\napp\n" << false;
         // Removed and made again, empty: the new file may have the old one's inode.
-        QTest::newRow("just made, then made anew") << 0 << QByteArray("anew") << true;
+        QTest::newRow("just made, then made anew") << empty << 0 << QByteArray("anew") << true;
+        QTest::newRow("naming a running process, left so") << running << 0 << QByteArray() << false;
+        QTest::newRow("naming a running process, then locked") << running << 0 << QByteArray("flock") << true;
+        QTest::newRow("naming a running process, then made anew") << running << 0 << QByteArray("anew") << true;
     }
-    void emptyLockGoesUnlessTakenMeanwhile()
+    void unheldLockGoesUnlessTakenMeanwhile()
     {
+        QFETCH(QByteArray, content);
         QFETCH(int, ageSeconds);
         QFETCH(QByteArray, meanwhile);
         QFETCH(bool, kept);
         StoreDir dir;
         QVERIFY(writeFixture(ConfigIniPath(), "[Config]\nDiff=0\n"));
         const QString lock = ConfigIniPath() + ".lock";
-        QVERIFY(writeFixture(lock, QByteArray()));
+        QVERIFY(writeFixture(lock, content));
         timespec now {};
         QCOMPARE(::clock_gettime(CLOCK_REALTIME, &now), 0);
         const timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec - ageSeconds, now.tv_nsec}};

@@ -1,6 +1,7 @@
 // Our lock of Config.ini beside what may lie at the lock's name: a save waits a bounded time
 // for a lock it cannot have, then fails with Config.ini as it was and what lay there kept; a
-// lock left behind is taken over. A lock's holder is this test run again (lockholder.h).
+// lock left behind (one nobody holds the flock of, whatever it names) is taken over. A lock's
+// holder is this test run again (lockholder.h).
 #include "../lockholder.h"
 #include "../unprivileged.h"
 #include "configio.h"
@@ -8,6 +9,7 @@
 #include "stagedfile.h"
 #include "storefixture.h"
 #include "storelocks.h"
+#include "storelogging.h"
 #include "temporarynames.h"
 #include "unsentmark.h"
 
@@ -24,13 +26,32 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-enum class AtName { Folder, DanglingLink, EmptyNew, EmptyOld, Held, HeldOld, Gone, GoneUnwritable, PastPidUnwritable, OtherHostOld };
+enum class AtName {
+    Folder,
+    DanglingLink,
+    EmptyNew,
+    EmptyOld,
+    Held,
+    HeldOld,
+    HeldNamingGone,
+    Gone,
+    GoneUnwritable,
+    PastPidUnwritable,
+    OtherHostOld,
+    NamingInit,  // nobody holds it; init runs, as the program the lock names or another
+    NamingInitAsAnother,
+    NamingAnotherUsersProcess  // nobody holds it; the process it names runs as nobody
+};
+
+// Above any pid_max: no process has it.
+constexpr qint64 kGonePid = 99999999;
 
 bool lies(const QString &path)
 {
@@ -46,8 +67,18 @@ public:
     {
         m_holder.closeWriteChannel();
         m_holder.waitForFinished();
+        m_otherUser.closeWriteChannel();
+        m_otherUser.waitForFinished();
     }
     bool isReady() const { return m_ready; }
+    // Why the row cannot be made here, if it cannot.
+    QByteArray cannotMake() const { return m_cannotMake; }
+    // The holder lets go: its lock goes.
+    bool letGo()
+    {
+        m_holder.closeWriteChannel();
+        return m_holder.waitForFinished(30000);
+    }
     // From any thread: the holder ends and the name is free.
     void clear()
     {
@@ -62,6 +93,18 @@ private:
         const bool held = StartLockHolder(m_holder, m_path);
         m_holderPid = m_holder.processId();
         return held;
+    }
+    // cat, run as nobody: running once it echoes.
+    bool startOtherUsersProcess()
+    {
+        m_otherUser.start("/bin/cat", QStringList());
+        struct stat process {};
+        if (m_otherUser.write("up\n") == 3 && m_otherUser.waitForReadyRead(30000) && m_otherUser.readAll() == "up\n"
+            && ::stat(QByteArray("/proc/" + QByteArray::number(m_otherUser.processId())).constData(), &process) == 0
+            && process.st_uid == kNobody)
+            return true;
+        m_cannotMake = "root cannot run a process as nobody here";
+        return false;
     }
     bool killHolder()
     {
@@ -85,6 +128,12 @@ private:
             return startHolder();
         case AtName::HeldOld:
             return startHolder() && MakeLockOld(m_path);
+        case AtName::HeldNamingGone: {
+            // Its text rewritten, its flock still held.
+            QFile lock(m_path);
+            return startHolder() && lock.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                   && lock.write(QByteArray::number(kGonePid) + "\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n") > 0;
+        }
         case AtName::Gone:
             return startHolder() && killHolder();
         case AtName::GoneUnwritable:
@@ -95,14 +144,26 @@ private:
                    && ::chmod(name.constData(), 0444) == 0;
         case AtName::OtherHostOld:
             return writeFixture(m_path, "4242\nother-program\nanother-host\n") && MakeLockOld(m_path);
+        case AtName::NamingInit:
+            return PlantLockNaming(m_path, 1);
+        case AtName::NamingInitAsAnother:
+            return PlantLockNaming(m_path, 1, "other-program");
+        case AtName::NamingAnotherUsersProcess:
+            if (geteuid() != 0) {
+                m_cannotMake = "only root runs a process as another user";
+                return false;
+            }
+            return startOtherUsersProcess() && PlantLockNaming(m_path, m_otherUser.processId());
         }
         return false;
     }
 
     QString m_path;
     QProcess m_holder;
+    NobodyProcess m_otherUser;
     qint64 m_holderPid = 0;
     bool m_ready = false;
+    QByteArray m_cannotMake;
 };
 
 // Clears the lock's name should a save still wait after 30 s, so that a wait for ever ends
@@ -187,6 +248,22 @@ QtMessageHandler LockWarnings::s_previous = nullptr;
 
 const QByteArray kUnmarked = "[Config]\nDiff=0\nCount=5\n";
 
+// Who sets the unsent mark: the window on its thread, a kept write's try there (which does not
+// wait), or a job off it.
+enum class Writer { Window, Kept, Job };
+bool setMarkAs(Writer writer)
+{
+    if (writer == Writer::Job) {
+        bool saved = false;
+        std::thread([&] { saved = SetDiff(1); }).join();
+        return saved;
+    }
+    std::optional<StoreRetry> retry;
+    if (writer == Writer::Kept)
+        retry.emplace();
+    return SetDiff(1);
+}
+
 // A fresh Config.ini, unmarked, with `kind` at its lock's name under the watchdog, and the
 // lock's warnings counted.
 class PlantedLock {
@@ -197,6 +274,8 @@ public:
     }
     static QString path() { return ConfigIniPath() + ".lock"; }
     bool isReady() const { return m_written && m_lock.isReady(); }
+    QByteArray cannotMake() const { return m_lock.cannotMake(); }
+    bool letGo() { return m_lock.letGo(); }
     // True when the save had to be freed.
     bool stopWatchdog() { return m_watchdog.stop(); }
     int warnings() const { return m_warnings.count(); }
@@ -214,13 +293,18 @@ private:
 
 using Save = std::function<bool()>;
 Q_DECLARE_METATYPE(AtName)
+Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(Save)
 
 class StoreLocksTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { SetSettingsLockWaitForTesting(0); }
+    void cleanup()
+    {
+        SetSettingsLockWaitForTesting(0);
+        SetLockLookForTesting({});
+    }
 
     // The window's own writes (the unsent mark set on a report of the mouse) on its thread.
     void saveOnTheWindowsThread_data()
@@ -233,6 +317,7 @@ private slots:
         QTest::newRow("empty, being taken") << AtName::EmptyNew << false << false;
         QTest::newRow("held by a running process") << AtName::Held << false << false;
         QTest::newRow("held by a running process, old") << AtName::HeldOld << false << false;
+        QTest::newRow("held, naming a process gone") << AtName::HeldNamingGone << false << false;
         QTest::newRow("left by a process gone, not writable") << AtName::GoneUnwritable << false << true;
         QTest::newRow("left by a process gone") << AtName::Gone << true << true;
         QTest::newRow("empty, left long ago") << AtName::EmptyOld << true << true;
@@ -258,6 +343,97 @@ private slots:
         QCOMPARE(result, saved);
         QCOMPARE(fileBytes(ConfigIniPath()), saved ? QByteArray("[Config]\nDiff=1\nCount=5\n") : kUnmarked);
         QCOMPARE(lies(lock.path()), !saved);
+    }
+
+    // A lock left behind whose id a running process has taken since: nobody holds its flock,
+    // so it has no holder, and every write takes it over at once, whatever process it names.
+    void unheldLockNamingARunningProcess_data()
+    {
+        QTest::addColumn<AtName>("kind");
+        QTest::addColumn<Writer>("writer");
+        const QList<QPair<QString, AtName>> kinds{{"init as its program", AtName::NamingInit},
+                                                  {"init as another program", AtName::NamingInitAsAnother},
+                                                  {"another user's process", AtName::NamingAnotherUsersProcess}};
+        const QList<QPair<QString, Writer>> writers{
+            {"the window's write", Writer::Window}, {"a kept write", Writer::Kept}, {"a job's save", Writer::Job}};
+        for (const auto &kind : kinds) {
+            for (const auto &writer : writers)
+                QTest::newRow(qPrintable("naming " + kind.first + ", " + writer.first)) << kind.second << writer.second;
+        }
+    }
+    void unheldLockNamingARunningProcess()
+    {
+        QFETCH(AtName, kind);
+        QFETCH(Writer, writer);
+        PlantedLock lock(kind);
+        if (!lock.cannotMake().isEmpty())
+            QSKIP(lock.cannotMake().constData());
+        QVERIFY(lock.isReady());
+        const bool saved = setMarkAs(writer);
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
+        QCOMPARE(lock.warnings(), 0);
+        QVERIFY(saved);
+        QCOMPARE(fileBytes(ConfigIniPath()), QByteArray("[Config]\nDiff=1\nCount=5\n"));
+        QVERIFY(!lies(lock.path()));
+    }
+
+    // A lock naming a running process that nobody holds may be one its holder is removing (it
+    // lets go of the flock first): when another process takes the lock anew meanwhile, the
+    // write leaves that one alone and waits for it.
+    void lockTakenAnewDuringTheSecondLook()
+    {
+        PlantedLock lock(AtName::NamingInit);
+        QVERIFY(lock.isReady());
+        QProcess holder;
+        int looks = 0;
+        bool taken = false;
+        SetLockLookForTesting([&](const QString &path) {
+            if (++looks == 2)
+                taken = QFile::remove(path) && StartLockHolder(holder, path);
+        });
+        const bool saved = SetDiff(1);
+        SetLockLookForTesting({});
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
+        QVERIFY(taken);
+        QVERIFY(!saved);
+        QCOMPARE(lock.warnings(), 1);
+        QVERIFY2(lock.lastWarning().contains("held by process " + QString::number(holder.processId())), qPrintable(lock.lastWarning()));
+        QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(30000));
+    }
+
+    // The lock goes while a write looks at it: its holder lets go of it, or another process
+    // removes a lock left. It is free then, and taken within the same bound, also by a write
+    // that may not wait.
+    void lockGoneWhileLookedAt_data()
+    {
+        QTest::addColumn<AtName>("kind");
+        QTest::addColumn<Writer>("writer");
+        QTest::newRow("held, let go of, a kept write") << AtName::Held << Writer::Kept;
+        QTest::newRow("held, let go of, the window's write") << AtName::Held << Writer::Window;
+        QTest::newRow("left by a process gone, removed, a kept write") << AtName::Gone << Writer::Kept;
+        QTest::newRow("left by a process gone, removed, the window's write") << AtName::Gone << Writer::Window;
+    }
+    void lockGoneWhileLookedAt()
+    {
+        QFETCH(AtName, kind);
+        QFETCH(Writer, writer);
+        PlantedLock lock(kind);
+        QVERIFY(lock.isReady());
+        int looks = 0;
+        bool gone = false;
+        SetLockLookForTesting([&](const QString &path) {
+            if (looks++ == 0)
+                gone = kind == AtName::Held ? lock.letGo() : QFile::remove(path);
+        });
+        const bool saved = setMarkAs(writer);
+        SetLockLookForTesting({});
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
+        QVERIFY(gone);
+        QCOMPARE(lock.warnings(), 0);
+        QVERIFY(saved);
+        QCOMPARE(fileBytes(ConfigIniPath()), QByteArray("[Config]\nDiff=1\nCount=5\n"));
     }
 
     // A job's saves, off the window's thread, with their longer wait shortened here.
