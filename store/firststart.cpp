@@ -197,7 +197,7 @@ bool SetUpDataFolder(QString *why)
     const QString data = DataDir();
     if (data == AppDir())
         return true;
-    const QString failed = setUp(AppDir() + "/Configs", data);
+    const QString failed = setUp(SampleConfigDir(), data);
     if (failed.isEmpty())
         return true;
     if (why)

@@ -707,6 +707,10 @@ private slots:
         QVERIFY(program.waitForFinished(30000));
         const QByteArray after = said + program.readAll();
         QVERIFY2(after.contains("box closed\n"), after.constData());
+        // In the font the window shows, as the sample settings name it, before any are set up.
+        const QString family = QSettings(shareDir() + "/Configs/Config.ini", QSettings::IniFormat).value("FONT_LIST/FONT_0").toString();
+        QVERIFY(!family.isEmpty());
+        QVERIFY2(after.contains("box font: " + family.toUtf8() + '\n'), after.constData());
         QVERIFY2(!after.contains("shown\n"), after.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);

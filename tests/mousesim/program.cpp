@@ -3,13 +3,16 @@
 // With MOUSESIM_APPLY=1 the program also presses its own Apply button once the main window is
 // on screen, and says so on stdout ("shown", then "applied"): how a test drives an installed
 // copy as a separate process. A message box shown before the window (the program cannot start)
-// is closed with Return, as a user closes it ("box closed").
+// is closed with Return, as a user closes it ("box font: FAMILY" it paints its message in, then
+// "box closed").
 #include "mousesim.h"
+#include "kestlabel.h"
 #include "kestmessagebox.h"
 #include "kestpushbutton.h"
 #include "varnelwidget.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -50,6 +53,9 @@ KestMessageBox *boxBeforeTheWindow()
 void pressApplyWhenShown()
 {
     if (KestMessageBox *box = boxBeforeTheWindow()) {
+        // As its message is painted: the label's own font fills in what the configured one leaves.
+        const auto *message = box->findChild<KestLabel *>("msgBoxInfoLabel2");
+        say(qPrintable("box font: " + QFontInfo(message->paintFont().resolve(message->font())).family()));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(box, &enter);
         say("box closed");
