@@ -274,6 +274,60 @@ private slots:
         QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join("\n")));
     }
 
+    // The macro page's buttons in French at the window's scales 1 and 2: each caption drawn
+    // clear of its button's edges, which the skin draws thicker at a larger scale.
+    void macroCaptionsClearOfTheEdges_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("scale 1") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void macroCaptionsClearOfTheEdges()
+    {
+        QFETCH(double, scale);
+        int french = -1;
+        WindowSession session(true, [&](const QString &appDir) { PrepareFrench(appDir, french); });
+        VarnelWidget *window = session.window.get();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        struct KitScale {
+            explicit KitScale(double scale) { setScaleFactor(scale); }
+            ~KitScale() { setScaleFactor(1.0); }
+        } kitScale(scale);
+        window->m_dScaleFactor = scale;
+        window->applyScaledLayout();
+        QTest::mouseClick(window->m_pTabButtons[3], Qt::LeftButton);
+        MacroDialog *macro = window->m_pMacroDialog;
+        QVERIFY(macro && macro->isVisible());
+        const int clear = scaled(3, scale);
+        QStringList touching;
+        int measured = 0;
+        for (KestPushButton *button : macro->findChildren<KestPushButton *>()) {
+            const QString text = button->buttonText();
+            if (!button->isVisible() || text.isEmpty())
+                continue;
+            // The caption's columns: what differs from the button drawn without it.
+            const QImage drawn = button->grab().toImage();
+            button->setButtonText(QString());
+            const QImage bare = button->grab().toImage();
+            button->setButtonText(text);
+            int left = -1, right = -1;
+            for (int x = 0; x < drawn.width(); ++x) {
+                for (int y = 0; y < drawn.height(); ++y) {
+                    if (drawn.pixel(x, y) != bare.pixel(x, y)) {
+                        left = left < 0 ? x : left;
+                        right = x;
+                    }
+                }
+            }
+            ++measured;
+            if (left < clear || right >= drawn.width() - clear)
+                touching << QString("\"%1\": drawn from %2 to %3 in %4 px").arg(text).arg(left).arg(right).arg(drawn.width());
+        }
+        QVERIFY(measured > 10);
+        QVERIFY2(touching.isEmpty(), qPrintable(touching.join("\n")));
+    }
+
     // The menus and dialogs, in each language: what a dialog shows when it opens, what
     // each menu offers.
     void menusAndDialogsFit_data()
