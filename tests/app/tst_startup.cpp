@@ -328,7 +328,7 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(QFileInfo(own).path()).constData(), 01777), 0);
         } else {
             if (::geteuid() != 0)
-                QSKIP("only root can give a file to another user");
+                QSKIP("only root can give a folder or file to another user");
             QVERIFY(QDir().mkpath(own));
             QCOMPARE(::chmod(path.constData(), 0700), 0);
             if (inTheWay == "another user's lock") {
