@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -14,8 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A folder the user owns and nobody else may write.
 bool ownedAlone(const struct stat &info)
@@ -48,66 +45,114 @@ bool makeFolders(const QByteArray &path)
     }
 }
 
+// A folder opened for openat(), closed with the object.
+class OpenFolder {
+public:
+    OpenFolder() = default;
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+    ~OpenFolder() { close(); }
+    // `name` in `at` (AT_FDCWD: a path), with `flags` added to O_RDONLY | O_DIRECTORY |
+    // O_CLOEXEC; false, errno set, when it cannot be opened.
+    bool open(int at, const QString &name, int flags, const QString &path)
+    {
+        close();
+        m_fd = ::openat(at, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+        m_path = path;
+        return m_fd >= 0 && ::fstat(m_fd, &m_info) == 0;
+    }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    int fd() const { return m_fd; }
+    QString path() const { return m_path; }
+    const struct stat &info() const { return m_info; }
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    struct stat m_info {};
+};
+
 // $XDG_RUNTIME_DIR where it names a folder of the user's alone; otherwise (unset, missing, or
-// another's) a folder of the user's own under the home's cache folder, made 0700 when missing.
-// A folder any user may make (Qt's <temp>/runtime-<user>) would let another user keep the
-// program from starting. Empty, with `why` set, when the folder cannot be made or is a link or
-// not the user's alone.
-QString runtimeFolder(QString &why)
+// another's) a folder of the user's own under the home's cache folder, made 0700 when missing
+// or found open to others. A folder any user may make (Qt's <temp>/runtime-<user>) would let
+// another user keep the program from starting, and so would a cache folder others may write:
+// that is refused. Each folder is looked at as opened, so that none can be put in its place
+// meanwhile, and no link is followed at the folder's own name. Not open, with `why` set, when
+// the folder cannot be made or used.
+void openRuntimeFolder(OpenFolder &runtime, QString &why)
 {
     const QString set = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    struct stat info {};
-    if (QDir::isAbsolutePath(set) && ::stat(QFile::encodeName(set).constData(), &info) == 0 && ownedAlone(info))
-        return set;
+    if (QDir::isAbsolutePath(set) && runtime.open(AT_FDCWD, set, 0, set) && ownedAlone(runtime.info()))
+        return;
+    runtime.close();
     const QString cache = cacheHome();
     if (cache.isEmpty()) {
         why = QString("no home folder to keep the single-instance lock in");
-        return QString();
+        return;
     }
-    const QString own = cache + "/mousecfg-runtime";
-    const QByteArray path = QFile::encodeName(own);
-    if (!makeFolders(path)) {
-        why = QString("cannot make the folder %1: %2").arg(own, systemError(errno));
-        return QString();
+    const QString name = "mousecfg-runtime";
+    const QString own = cache + '/' + name;
+    if (!makeFolders(QFile::encodeName(own))) {
+        why = QString("cannot make the folder %1: %2").arg(own, qt_error_string(errno));
+        return;
     }
-    if (::lstat(path.constData(), &info) != 0) {
-        why = QString("cannot use the folder %1: %2").arg(own, systemError(errno));
-        return QString();
+    OpenFolder parent;
+    if (!parent.open(AT_FDCWD, cache, 0, cache)) {
+        why = QString("cannot use the folder %1: %2").arg(cache, qt_error_string(errno));
+        return;
     }
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        why = QString("%1 is not a folder of the user's own").arg(own);
-        return QString();
+    if (!ownedAlone(parent.info())) {
+        why = QString("%1 is not a folder of the user's alone: another user could make %2 there").arg(cache, name);
+        return;
+    }
+    if (!runtime.open(parent.fd(), name, O_NOFOLLOW, own) || runtime.info().st_uid != ::geteuid()) {
+        why = runtime.fd() < 0 && errno == ENOENT ? QString("cannot use the folder %1: %2").arg(own, qt_error_string(errno))
+                                                  : QString("%1 is not a folder of the user's own").arg(own);
+        runtime.close();
+        return;
     }
     // As XDG asks of a runtime folder: the user's alone.
-    if ((info.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0) {
-        why = QString("cannot make the folder %1 the user's alone: %2").arg(own, systemError(errno));
-        return QString();
+    if ((runtime.info().st_mode & 07777) != 0700 && ::fchmod(runtime.fd(), 0700) != 0) {
+        why = QString("cannot make the folder %1 the user's alone: %2").arg(own, qt_error_string(errno));
+        runtime.close();
     }
-    return own;
 }
 
 } // namespace
 
 InstanceGuard::InstanceGuard(const QString &name)
 {
-    const QString folder = runtimeFolder(m_failure);
-    if (folder.isEmpty())
+    OpenFolder folder;
+    openRuntimeFolder(folder, m_failure);
+    if (folder.fd() < 0)
         return;
     // The name may hold any character; a hash keeps the file name safe and distinct.
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    const QString lockPath = folder + "/mousecfg-" + QString::fromLatin1(hash) + ".lock";
-    const QByteArray path = QFile::encodeName(lockPath);
+    const QByteArray fileName = "mousecfg-" + hash + ".lock";
+    const QString lockPath = folder.path() + '/' + QString::fromLatin1(fileName);
     // CLOEXEC: programs we start must not inherit (and so keep) the lock.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::openat(folder.fd(), fileName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        m_failure = QString("cannot open the lock %1: %2").arg(lockPath, systemError(errno));
+        m_failure = QString("cannot open the lock %1: %2").arg(lockPath, qt_error_string(errno));
+        return;
+    }
+    // One another user left while the folder was open to others would be theirs to hold too.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        m_failure = QString("the lock %1 is not a file of the user's own").arg(lockPath);
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error != EWOULDBLOCK)
-            m_failure = QString("cannot lock %1: %2").arg(lockPath, systemError(error));
+            m_failure = QString("cannot lock %1: %2").arg(lockPath, qt_error_string(error));
         return;
     }
     m_fd = fd;

@@ -4,8 +4,9 @@
 // no folder of the user's alone) in a folder of the user's own under the home's cache folder
 // ($XDG_CACHE_HOME or ~/.cache, then mousecfg-runtime, mode 0700), so that the kernel drops it
 // when the process dies, however it dies, and no other user's file stands in the way: another
-// user cannot make a folder in the home, as one can in the temporary folder. Windows used a
-// named mutex.
+// user cannot make a folder in the home, as one can in the temporary folder. A cache folder
+// others may write (one in a shared tmpfs) is refused, as is a lock file another user owns.
+// Windows used a named mutex.
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "firststart.h"
 
 #include "settings.h"
+#include "storelogging.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +11,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,7 +22,9 @@ namespace {
 constexpr int kSetUpLockWaitMs = 10000;
 constexpr int kSetUpLockRetryMs = 10;
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// Made last in a set-up's Configs/: one that a write made anew (the settings folder removed
+// while the program ran) lacks it, and is finished at the next start.
+const QString kSetUpMark = QStringLiteral(".set-up");
 
 enum class Existing { Replace, Keep };
 
@@ -63,7 +65,7 @@ public:
         m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_fd < 0) {
             m_failure = errno == ELOOP ? QString("%1 is a link, not a file of the user's own").arg(path)
-                                       : QString("cannot open %1: %2").arg(path, systemError(errno));
+                                       : QString("cannot open %1: %2").arg(path, qt_error_string(errno));
             return;
         }
         struct stat info {};
@@ -72,14 +74,14 @@ public:
             return;
         }
         if ((info.st_mode & 07777) != 0600 && ::fchmod(m_fd, 0600) != 0) {
-            fail(QString("cannot make %1 the user's alone: %2").arg(path, systemError(errno)));
+            fail(QString("cannot make %1 the user's alone: %2").arg(path, qt_error_string(errno)));
             return;
         }
         QElapsedTimer waited;
         waited.start();
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) {
-                fail(QString("cannot lock %1: %2").arg(path, systemError(errno)));
+                fail(QString("cannot lock %1: %2").arg(path, qt_error_string(errno)));
                 return;
             }
             if (waited.elapsed() > kSetUpLockWaitMs) {
@@ -114,37 +116,75 @@ private:
     QString m_failure;
 };
 
-// No Configs/ yet, or one beside a partial copy. Renaming the partial copy, or removing it once
-// Configs/ is whole, is the last step of a set-up: looked at in this order, a start that finds
-// no work finds Configs/ complete.
-bool hasWork(const QString &target, const QString &partial)
+// What stands at `path` where only a folder of the user's own may: empty when nothing does,
+// or such a folder (or a link to one).
+QString inTheWay(const QString &path)
 {
-    return !QFileInfo::exists(target) || QFileInfo::exists(partial);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT ? QString() : QString("cannot use %1: %2").arg(path, qt_error_string(errno));
+    if (S_ISLNK(info.st_mode) && ::stat(name.constData(), &info) != 0) {
+        return errno == ENOENT ? QString("%1 is a link to %2, which does not exist").arg(path, QFileInfo(path).symLinkTarget())
+                               : QString("cannot use %1: %2").arg(path, qt_error_string(errno));
+    }
+    if (!S_ISDIR(info.st_mode))
+        return QString("%1 is not a folder").arg(path);
+    if (info.st_uid != ::geteuid())
+        return QString("%1 is another user's folder").arg(path);
+    return QString();
 }
 
+bool isSetUp(const QString &configs) { return QFileInfo(configs + '/' + kSetUpMark).isFile(); }
+
 // Empty, or what failed.
+QString markSetUp(const QString &configs)
+{
+    QFile mark(configs + '/' + kSetUpMark);
+    if (!mark.open(QIODevice::WriteOnly))
+        return QString("cannot write %1: %2").arg(mark.fileName(), mark.errorString());
+    return QString();
+}
+
+// Empty, or what failed. Marking Configs/ set up, then removing the partial copy, are the last
+// steps of a set-up: looked at in this order, a start that finds no work finds Configs/ whole.
 QString setUp(const QString &sample, const QString &data)
 {
     const QString target = data + "/Configs";
     const QString partial = target + ".partial";
-    if (!hasWork(target, partial))
+    for (const QString &path : {target, partial}) {
+        const QString obstacle = inTheWay(path);
+        if (!obstacle.isEmpty())
+            return obstacle;
+    }
+    if (isSetUp(target) && !QFileInfo::exists(partial))
         return QString();
     if (!QDir().mkpath(data))
         return QString("cannot make the folder %1").arg(data);
     const SetUpLock lock(data + "/Configs.lock");
+    if (QFileInfo(target).isDir()) {
+        // Files the sample has and Configs/ lacks are added; the user's own stay.
+        QString failed = lock.failure();
+        if (failed.isEmpty())
+            failed = copyTree(sample, target, Existing::Keep);
+        if (failed.isEmpty() && !isSetUp(target))
+            failed = markSetUp(target);
+        if (!failed.isEmpty() && !isSetUp(target))
+            return failed;
+        // Only the partial copy beside a Configs/ set up is left: the start goes on without it.
+        if (failed.isEmpty() && QFileInfo::exists(partial) && !QDir(partial).removeRecursively())
+            failed = "cannot remove it";
+        if (!failed.isEmpty())
+            qCWarning(lcStore).noquote() << "The leftover" << partial << "of an earlier first start stays:" << failed;
+        return QString();
+    }
     if (!lock.failure().isEmpty())
         return lock.failure();
-    if (QFileInfo::exists(target)) {
-        if (!QFileInfo::exists(partial))
-            return QString();
-        const QString failed = copyTree(sample, target, Existing::Keep);
-        if (!failed.isEmpty())
-            return failed;
-        return QDir(partial).removeRecursively() ? QString() : QString("cannot remove %1").arg(partial);
-    }
     if (!QDir(partial).removeRecursively())
         return QString("cannot remove %1").arg(partial);
-    const QString failed = copyTree(sample, partial, Existing::Replace);
+    QString failed = copyTree(sample, partial, Existing::Replace);
+    if (failed.isEmpty())
+        failed = markSetUp(partial);
     if (!failed.isEmpty())
         return failed;
     return QDir().rename(partial, target) ? QString() : QString("cannot rename %1 to %2").arg(partial, target);
@@ -157,7 +197,7 @@ bool SetUpDataFolder(QString *why)
     const QString data = DataDir();
     if (data == AppDir())
         return true;
-    const QString failed = setUp(AppDir() + "/Configs", data);
+    const QString failed = setUp(SampleConfigDir(), data);
     if (failed.isEmpty())
         return true;
     if (why)

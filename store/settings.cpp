@@ -86,6 +86,7 @@ void SetAppDir(const QString &dir)
 }
 
 QString GetConfigDir() { return DataDir() + "/Configs"; }
+QString SampleConfigDir() { return AppDir() + "/Configs"; }
 QString ConfigIniPath() { return GetConfigDir() + "/Config.ini"; }
 QString LangConfigIniPath() { return GetConfigDir() + "/LangConfig.ini"; }
 

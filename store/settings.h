@@ -27,6 +27,8 @@ QString DataDir();
 void SetAppDir(const QString &dir);
 // DataDir() + "/Configs".
 QString GetConfigDir();
+// AppDir() + "/Configs": the sample settings a data folder apart is set up from.
+QString SampleConfigDir();
 QString ConfigIniPath();      // GetConfigDir() + "/Config.ini"
 QString LangConfigIniPath();  // GetConfigDir() + "/LangConfig.ini"
 

@@ -6,6 +6,7 @@
 #include "stagedfile.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QSettings>
@@ -22,7 +23,9 @@ ConfiguredFontEntry ReadConfiguredFont()
         ConfiguredFontEntry entry;
     };
     static Read last;
-    const QString path = ConfigIniPath();
+    // Before the settings are set up (a first start that cannot be done says so in a box), the
+    // sample's, as the window would show them.
+    const QString path = QFileInfo::exists(ConfigIniPath()) ? ConfigIniPath() : SampleConfigDir() + "/Config.ini";
     const FileStamp stamp = StampOf(path);
     if (stamp.inode != 0 && last.path == path && last.stamp == stamp && last.langId == g_langId)
         return last.entry;

@@ -1,7 +1,8 @@
 #pragma once
 // The font Config.ini names for the current language: family "FONT_LIST/FONT_%d" and size
 // "FONT_LIST/FONT_SIZE_%d" (%d = g_langId), at the pixel size trunc(scale × size). Read afresh
-// at every call; a missing entry keeps the toolkit's default family and size.
+// at every call; a missing entry keeps the toolkit's default family and size. Where the data
+// folder has no Config.ini yet, the sample's names them.
 
 #include <QFont>
 #include <QString>

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kTypeQuestion = 1;
 constexpr int kTypeReceiver = 4;
+// The skin draws a line under the heading at this height: the message starts below it.
+constexpr int kBodyTop = 64;
 
 QFont messageFont(double s)
 {
@@ -124,6 +126,8 @@ void KestMessageBox::buildLayout()
     textRow->addWidget(m_pMessageLabel);
 
     auto *column = new QVBoxLayout(this);
+    const QMargins margins = column->contentsMargins();
+    column->setContentsMargins(margins.left(), scaled(kBodyTop, getScaleFactor()), margins.right(), margins.bottom());
     column->addLayout(textRow);
     column->addLayout(DialogButtonRow(m_pYesButton, m_pNoButton));
     column->addSpacing(gap);

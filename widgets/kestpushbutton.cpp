@@ -2,6 +2,7 @@
 
 #include "configuredfont.h"
 #include "devicedefaults.h"
+#include "scale.h"
 #include "settings.h"
 #include "skinimages.h"
 
@@ -17,7 +18,7 @@ constexpr int kStateNormal = 0;
 constexpr int kStateHover = 1;
 constexpr int kStatePressed = 2;
 constexpr int kStateDisabled = 3;
-constexpr int kCaptionInset = 3;  // the caption keeps off the button's edges
+constexpr int kCaptionInset = 3;  // the caption keeps off the button's edges, which scale with it
 
 // The first image at 200/255 of its opacity, colours unchanged. A missing skin file stays
 // a null image: there is nothing to paint into.
@@ -87,15 +88,16 @@ void KestPushButton::setDropDownArrow(bool on)
 
 void KestPushButton::fitCaptionMargins()
 {
+    const int inset = scaled(kCaptionInset, getScaleFactor());
     int arrow = 0;
     if (m_bDropDownArrow) {
         // The box is as wide as the image is tall, with its line one pixel more, and is
         // stretched with the image; no image yet: a square box.
         const QPixmap &image = stateImage(kStateNormal);
         arrow = image.isNull() ? height() : qCeil(qreal(width()) * (image.height() + 1) / image.width());
-        arrow = qBound(0, arrow, width() - 2 * kCaptionInset);
+        arrow = qBound(0, arrow, width() - 2 * inset);
     }
-    setContentsMargins(kCaptionInset, 0, kCaptionInset + arrow, 0);
+    setContentsMargins(inset, 0, inset + arrow, 0);
 }
 
 void KestPushButton::setButtonText(const QString &text)

@@ -166,6 +166,41 @@ struct Measurement {
     }
 };
 
+// The window's scale while it lives, as a screen at that scale gives it, laid out anew.
+class WindowScale {
+public:
+    WindowScale(VarnelWidget *window, double scale)
+    {
+        setScaleFactor(scale);
+        window->m_dScaleFactor = scale;
+        window->applyScaledLayout();
+    }
+    ~WindowScale() { setScaleFactor(1.0); }
+    WindowScale(const WindowScale &) = delete;
+    WindowScale &operator=(const WindowScale &) = delete;
+};
+
+// The first and last columns a button's caption is drawn in: where it differs from the button
+// drawn without it; -1 for none.
+QPair<int, int> CaptionColumns(KestPushButton *button)
+{
+    const QString text = button->buttonText();
+    const QImage drawn = button->grab().toImage();
+    button->setButtonText(QString());
+    const QImage bare = button->grab().toImage();
+    button->setButtonText(text);
+    QPair<int, int> columns{-1, -1};
+    for (int x = 0; x < drawn.width(); ++x) {
+        for (int y = 0; y < drawn.height(); ++y) {
+            if (drawn.pixel(x, y) != bare.pixel(x, y)) {
+                columns.first = columns.first < 0 ? x : columns.first;
+                columns.second = x;
+            }
+        }
+    }
+    return columns;
+}
+
 } // namespace
 
 class FrenchTextsTest : public QObject {
@@ -234,13 +269,7 @@ private slots:
         VarnelWidget *window = session.window.get();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        // The layout pass of a screen at that scale.
-        struct KitScale {
-            explicit KitScale(double scale) { setScaleFactor(scale); }
-            ~KitScale() { setScaleFactor(1.0); }
-        } kitScale(scale);
-        window->m_dScaleFactor = scale;
-        window->applyScaledLayout();
+        const WindowScale windowScale(window, scale);
         QTest::mouseClick(window->m_pTabButtons[0], Qt::LeftButton);
 
         KestColorWindow *page = window->m_pColorWindow;
@@ -255,16 +284,7 @@ private slots:
             page->effectAction(effect)->trigger();
             const QString text = combo->buttonText();
             QCOMPARE(text, QObject::tr(EffectName(effect)));
-            // The text's columns: what differs from the combo drawn without it.
-            const QImage drawn = combo->grab().toImage();
-            combo->setButtonText(QString());
-            const QImage bare = combo->grab().toImage();
-            combo->setButtonText(text);
-            int right = -1;
-            for (int x = 0; x < drawn.width(); ++x)
-                for (int y = 0; y < drawn.height(); ++y)
-                    if (drawn.pixel(x, y) != bare.pixel(x, y))
-                        right = x;
+            const int right = CaptionColumns(combo).second;
             QVERIFY2(right > 0, qPrintable(text));
             const bool whole = QFontMetrics(combo->captionFont()).horizontalAdvance(text) <= combo->contentsRect().width();
             if (right >= separator || !whole)
@@ -272,6 +292,43 @@ private slots:
                                .arg(whole ? "" : ", cut");
         }
         QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join("\n")));
+    }
+
+    // The macro page's buttons in French at the window's scales 1 and 2: each caption drawn
+    // clear of its button's edges, which the skin draws thicker at a larger scale.
+    void macroCaptionsClearOfTheEdges_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("scale 1") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void macroCaptionsClearOfTheEdges()
+    {
+        QFETCH(double, scale);
+        int french = -1;
+        WindowSession session(true, [&](const QString &appDir) { PrepareFrench(appDir, french); });
+        VarnelWidget *window = session.window.get();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const WindowScale windowScale(window, scale);
+        QTest::mouseClick(window->m_pTabButtons[3], Qt::LeftButton);
+        MacroDialog *macro = window->m_pMacroDialog;
+        QVERIFY(macro && macro->isVisible());
+        const int clear = scaled(3, scale);
+        QStringList touching;
+        int measured = 0;
+        for (KestPushButton *button : macro->findChildren<KestPushButton *>()) {
+            const QString text = button->buttonText();
+            if (!button->isVisible() || text.isEmpty())
+                continue;
+            const auto [left, right] = CaptionColumns(button);
+            const int width = button->width();
+            ++measured;
+            if (left < clear || right >= width - clear)
+                touching << QString("\"%1\": drawn from %2 to %3 in %4 px").arg(text).arg(left).arg(right).arg(width);
+        }
+        QVERIFY(measured > 10);
+        QVERIFY2(touching.isEmpty(), qPrintable(touching.join("\n")));
     }
 
     // The menus and dialogs, in each language: what a dialog shows when it opens, what

@@ -116,6 +116,31 @@ QByteArray awaitStart(QProcess &program)
     return said;
 }
 
+// A start until its window pressed Apply, then its end: what it said, or why it did not start.
+QByteArray startAndQuit(QProcess &program, const QString &exe, const QString &home, const QString &runtime)
+{
+    startOn(program, exe, home, runtime);
+    QByteArray said = awaitStart(program);
+    program.terminate();
+    if (!program.waitForFinished(30000))
+        said += "\n(did not end)";
+    return said + program.readAll();
+}
+
+// Why nobody cannot reach the folders in `own` (to be given to nobody: the program and its
+// home), or make the simulated mouse's files in the temporary folder: empty when it can.
+QByteArray closedToNobody(const QStringList &own)
+{
+    QByteArray closed;
+    for (const QString &folder : own) {
+        if (closed.isEmpty())
+            closed = ClosedToNobody(QFileInfo(folder).path(), S_IXOTH);
+    }
+    if (closed.isEmpty())
+        closed = ClosedToNobody(QDir::tempPath(), S_IWOTH | S_IXOTH);
+    return closed;
+}
+
 // The data folder of a fresh home, where the installed program keeps its settings.
 QString dataFolder(const QString &home) { return home + "/.local/share/" + kName; }
 
@@ -280,6 +305,9 @@ private slots:
         // Two earlier first starts at once, by a version that let both copy: Configs/ lacks
         // sample files, and a partial copy lies beside it.
         QTest::newRow("installed, partial copy beside Configs") << "installed" << true << "beside Configs";
+        // The settings folder removed while the program ran: its next write made Configs/ anew
+        // with a file of the user's.
+        QTest::newRow("installed, Configs/ a write made anew") << "installed" << true << "written anew";
         // A copy killed while it held the locks of Config.ini and the profiles, just now.
         QTest::newRow("installed, empty locks of a killed copy") << "installed" << true << "empty locks";
     }
@@ -301,11 +329,9 @@ private slots:
         }
         const QString assetRoot = layout == "beside" ? portable.path() : m_prefix.path();
         if (asNobody) {
-            for (const QString &folder : {portable.path(), home.path(), runtime.path()}) {
-                const QByteArray closed = ClosedToNobody(QFileInfo(folder).path(), S_IXOTH);
-                if (!closed.isEmpty())
-                    QSKIP(("root may write to a read-only folder, and " + closed).constData());
-            }
+            const QByteArray closed = closedToNobody({portable.path(), home.path(), runtime.path()});
+            if (!closed.isEmpty())
+                QSKIP(("root may write to a read-only folder, and " + closed).constData());
             const QString owner = QString("%1:%1").arg(kNobody);
             QVERIFY(run("chown", {"-R", owner, home.path(), runtime.path(), portable.path()}));
         }
@@ -325,6 +351,11 @@ private slots:
         // A macro of the user's at a sample's name: kept as it is.
         const QString ownMacro = homeConfigs + "/MacroDB/Copy Paste.MSMACRO";
         const QByteArray ownMacroText = "[Setting]\nCount=0\n";
+        if (left == "written anew") {
+            QVERIFY(QDir().mkpath(QFileInfo(ownMacro).path()));
+            QFile macro(ownMacro);
+            QVERIFY(macro.open(QIODevice::WriteOnly) && macro.write(ownMacroText) > 0);
+        }
         if (left == "beside Configs" || left == "empty locks") {
             QVERIFY(QDir().mkpath(QFileInfo(homeConfigs).path()));
             QVERIFY(run("cp", {"-R", shareDir() + "/Configs", homeConfigs}));
@@ -391,7 +422,7 @@ private slots:
             QVERIFY2(QFileInfo(data + file).isFile(), qPrintable(file));
         }
         QVERIFY(!QFileInfo::exists(data + "/Configs/Stale.ini"));
-        if (left == "beside Configs") {
+        if (left == "beside Configs" || left == "written anew") {
             QFile macro(ownMacro);
             QVERIFY(macro.open(QIODevice::ReadOnly));
             QCOMPARE(macro.readAll(), ownMacroText);
@@ -502,6 +533,48 @@ private slots:
         QVERIFY(!QFileInfo::exists(data + "/Configs.partial"));
     }
 
+    // A whole Configs/ beside a partial copy that cannot be removed (the data folder read-only):
+    // the start says so and goes on.
+    void partialCopyThatCannotBeRemoved()
+    {
+        QTemporaryDir prefix, home, runtime;
+        QString exe = m_prefix.path() + "/bin/" + kName + "-simulated";
+        // root removes it regardless: there a copy of the installation runs as nobody, on
+        // nobody's home.
+        const bool asNobody = ::geteuid() == 0;
+        std::unique_ptr<QProcess> first(asNobody ? new NobodyProcess : new QProcess);
+        std::unique_ptr<QProcess> next(asNobody ? new NobodyProcess : new QProcess);
+        if (asNobody) {
+            QVERIFY(run("cp", {"-R", m_prefix.path() + "/.", prefix.path()}));
+            exe = prefix.path() + "/bin/" + kName + "-simulated";
+            const QByteArray closed = closedToNobody({prefix.path(), home.path(), runtime.path()});
+            if (!closed.isEmpty())
+                QSKIP(("root removes anything, and " + closed).constData());
+            QVERIFY(run("chown", {"-R", QString("%1:%1").arg(kNobody), prefix.path(), home.path(), runtime.path()}));
+        }
+        const QByteArray firstSaid = startAndQuit(*first, exe, home.path(), runtime.path());
+        if (asNobody && first->exitCode() == NobodyProcess::kCannotBecomeNobody)
+            QSKIP("root removes anything, and cannot become nobody here");
+        QVERIFY2(firstSaid.contains("applied\n"), firstSaid.constData());
+        const QString data = dataFolder(home.path());
+        const QString partial = data + "/Configs.partial";
+        QVERIFY(QDir().mkpath(partial));
+        QVERIFY(QFile(partial + "/Config.ini").open(QIODevice::WriteOnly));
+        if (asNobody)
+            QVERIFY(run("chown", {"-R", QString("%1:%1").arg(kNobody), partial}));
+        const QByteArray folder = QFile::encodeName(data);
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+
+        const QByteArray said = startAndQuit(*next, exe, home.path(), runtime.path());
+        ::chmod(folder.constData(), 0755);
+        QVERIFY2(said.contains("applied\n"), said.constData());
+        QVERIFY2(said.contains(QFile::encodeName(partial)) && said.contains("stays"), said.constData());
+        QCOMPARE(next->exitCode(), 0);
+        QVERIFY(QFileInfo(partial).isDir());
+        const QString missing = missingSampleFile(shareDir() + "/Configs", data);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    }
+
     // A start on settings already set up has no work to wait for: it comes up while another
     // start holds the set-up lock, as long as that one may.
     void setUpSettingsTakeNoLock()
@@ -509,9 +582,9 @@ private slots:
         const QString exe = m_prefix.path() + "/bin/" + kName + "-simulated";
         QTemporaryDir home, runtime;
         const QString data = dataFolder(home.path());
-        QVERIFY(QDir().mkpath(data));
-        QVERIFY(run("cp", {"-R", shareDir() + "/Configs", data + "/Configs"}));
-        QVERIFY(makeReadOnly(data, false));
+        QProcess first;
+        const QByteArray firstSaid = startAndQuit(first, exe, home.path(), runtime.path());
+        QVERIFY2(firstSaid.contains("applied\n"), firstSaid.constData());
         const int held = holdSetUpLock(home.path());
         QVERIFY(held >= 0);
         QProcess program;
@@ -571,56 +644,83 @@ private slots:
         }
     }
 
-    // A first start that cannot set Configs/ up says why and does not start, so that its window
-    // makes no Configs/ of its own without the sample files; the next start, the obstacle gone,
-    // sets it up whole. The set-up lock is a file of the user's own: a link at its name is not
-    // followed, another user's file not used.
+    // A first start that cannot set Configs/ up says why and, its box closed, ends with 1
+    // without a window, so that the window makes no Configs/ of its own without the sample
+    // files; the next start, the obstacle gone, sets it up whole. The set-up lock is a file of
+    // the user's own: a link at its name is not followed, another user's file not used. A
+    // Configs/ or partial copy of another user's is not written into.
     void setUpThatCannotBeDoneStopsTheStart_data()
     {
         QTest::addColumn<QString>("obstacle");
-        QTest::newRow("a file where the partial copy goes") << "partial";
-        QTest::newRow("a link at the set-up lock's name") << "link";
-        QTest::newRow("another user's file at the set-up lock's name") << "another user's";
+        QTest::addColumn<QString>("told");  // what the box says of it
+        QTest::newRow("a file where the partial copy goes") << "partial" << "is not a folder";
+        QTest::newRow("a link at the set-up lock's name") << "link" << "is a link, not a file of the user's own";
+        QTest::newRow("another user's file at the set-up lock's name") << "another user's" << "is not a file of the user's own";
+        QTest::newRow("a link to nothing at Configs") << "dangling Configs" << "is a link to %1, which does not exist";
+        QTest::newRow("another user's Configs/") << "another user's Configs" << "is another user's folder";
+        QTest::newRow("another user's partial copy") << "another user's partial" << "is another user's folder";
     }
     void setUpThatCannotBeDoneStopsTheStart()
     {
         QFETCH(QString, obstacle);
+        QFETCH(QString, told);
         const QString exe = m_prefix.path() + "/bin/" + kName + "-simulated";
         QTemporaryDir home, runtime;
         const QString data = dataFolder(home.path());
         QVERIFY(QDir().mkpath(data));
         const QString elsewhere = home.path() + "/elsewhere";
         QString inTheWay = setUpLock(home.path());
+        if (obstacle.startsWith("another user's") && ::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
         if (obstacle == "partial") {
             inTheWay = data + "/Configs.partial";
             QFile file(inTheWay);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("in the way\n") > 0);
         } else if (obstacle == "link") {
             QVERIFY(QFile::link(elsewhere, inTheWay));
-        } else {
-            if (::geteuid() != 0)
-                QSKIP("only root can give a file to another user");
+        } else if (obstacle == "dangling Configs") {
+            inTheWay = data + "/Configs";
+            QVERIFY(QFile::link(elsewhere, inTheWay));
+        } else if (obstacle == "another user's") {
             QFile file(inTheWay);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.close();
             const QByteArray path = QFile::encodeName(inTheWay);
             QCOMPARE(::chmod(path.constData(), 0666), 0);
             QCOMPARE(::chown(path.constData(), kNobody, kNobody), 0);
+        } else {
+            // Left by another user in a data folder others may write.
+            inTheWay = data + (obstacle == "another user's Configs" ? "/Configs" : "/Configs.partial");
+            QVERIFY(QDir().mkpath(inTheWay));
+            const QByteArray path = QFile::encodeName(inTheWay);
+            QCOMPARE(::chmod(path.constData(), 0777), 0);
+            QCOMPARE(::chown(path.constData(), kNobody, kNobody), 0);
+            QCOMPARE(::chmod(QFile::encodeName(data).constData(), 0777), 0);
         }
 
         QProcess program;
         startOn(program, exe, home.path(), runtime.path());
         const QByteArray said = awaitStart(program);
-        const QByteArray why = "Cannot start: cannot set up the settings folder " + QFile::encodeName(data)
-                               + "/Configs: ";
-        QVERIFY2(said.contains(why) && said.contains(QFile::encodeName(inTheWay)), said.constData());
-        QVERIFY2(!said.contains("shown\n"), said.constData());
-        program.kill();  // its box waits for the user
-        program.waitForFinished();
-        QVERIFY(!QFileInfo::exists(data + "/Configs"));
+        const QByteArray why = "Cannot start: cannot set up the settings folder " + QFile::encodeName(data) + "/Configs: ";
+        const QByteArray what = QFile::encodeName(inTheWay + ' ' + (told.contains("%1") ? told.arg(elsewhere) : told));
+        QVERIFY2(said.contains(why) && said.contains(what), said.constData());
+        QVERIFY(program.waitForFinished(30000));
+        const QByteArray after = said + program.readAll();
+        QVERIFY2(after.contains("box closed\n"), after.constData());
+        // In the font the window shows, as the sample settings name it, before any are set up.
+        const QString family = QSettings(shareDir() + "/Configs/Config.ini", QSettings::IniFormat).value("FONT_LIST/FONT_0").toString();
+        QVERIFY(!family.isEmpty());
+        QVERIFY2(after.contains("box font: " + family.toUtf8() + '\n'), after.constData());
+        QVERIFY2(!after.contains("shown\n"), after.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY(!QFileInfo::exists(data + "/Configs/Config.ini"));
+        if (!inTheWay.endsWith("/Configs"))
+            QVERIFY(!QFileInfo::exists(data + "/Configs"));
         QVERIFY(!QFileInfo::exists(elsewhere));
 
-        QVERIFY(QFile::remove(inTheWay));
+        QVERIFY(QFileInfo(inTheWay).isDir() && !QFileInfo(inTheWay).isSymLink() ? QDir(inTheWay).removeRecursively()
+                                                                               : QFile::remove(inTheWay));
         QProcess next;
         startOn(next, exe, home.path(), runtime.path());
         const QByteArray nextSaid = awaitStart(next);

@@ -193,6 +193,8 @@ private slots:
         QTest::newRow("XDG_RUNTIME_DIR not set") << "unset";
         QTest::newRow("XDG_RUNTIME_DIR naming a missing folder") << "missing";
         QTest::newRow("XDG_RUNTIME_DIR another user's") << "another user's";
+        // Left so by an earlier version, or by hand: another user could replace the lock.
+        QTest::newRow("XDG_RUNTIME_DIR not set, the home's folder open to all") << "open to all";
     }
     void secondCopyExitsWithOne()
     {
@@ -209,6 +211,10 @@ private slots:
                 QSKIP("only root can give a folder to another user");
             QCOMPARE(::chown(QFile::encodeName(other.path()).constData(), kNobody, kNobody), 0);
             given = other.path();
+        } else if (runtimeDir == "open to all") {
+            const QString own = fallbackFolder(home.path());
+            QVERIFY(QDir().mkpath(own));
+            QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0777), 0);
         }
         const bool set = runtimeDir == "set";
         const QString folder = set ? m_runtimeDir.path() : fallbackFolder(home.path());
@@ -291,13 +297,16 @@ private slots:
 
     // A guard that cannot be taken for another reason than a running copy: the user is told
     // why, and the program does not start. The folder in the home is used only when it is a
-    // folder of the user's own, not a link.
+    // folder of the user's own, not a link, in a cache folder no other user may write (where
+    // another user could make it first), and holds no lock file of another user.
     void guardNotTakenIsExplained_data()
     {
         QTest::addColumn<QString>("inTheWay");
         QTest::newRow("a file") << "file";
         QTest::newRow("a link to a folder of the user's") << "link";
         QTest::newRow("a folder of another user") << "another user's";
+        QTest::newRow("a cache folder others may write") << "shared cache";
+        QTest::newRow("another user's lock file") << "another user's lock";
     }
     void guardNotTakenIsExplained()
     {
@@ -308,22 +317,47 @@ private slots:
         const QString own = fallbackFolder(home.path());
         QVERIFY(QDir().mkpath(QFileInfo(own).path()));
         const QByteArray path = QFile::encodeName(own);
+        QString lock;
         if (inTheWay == "file") {
             QVERIFY(QFile(own).open(QIODevice::WriteOnly));
         } else if (inTheWay == "link") {
             QVERIFY(QDir().mkpath(home.path() + "/elsewhere"));
             QVERIFY(QFile::link(home.path() + "/elsewhere", own));
+        } else if (inTheWay == "shared cache") {
+            // As a cache in a shared tmpfs.
+            QCOMPARE(::chmod(QFile::encodeName(QFileInfo(own).path()).constData(), 01777), 0);
         } else {
             if (::geteuid() != 0)
-                QSKIP("only root can give a folder to another user");
+                QSKIP("only root can give a folder or file to another user");
             QVERIFY(QDir().mkpath(own));
             QCOMPARE(::chmod(path.constData(), 0700), 0);
-            QCOMPARE(::chown(path.constData(), kNobody, kNobody), 0);
+            if (inTheWay == "another user's lock") {
+                // Left while the folder was open to others: by a start of another copy here.
+                QTemporaryDir otherDir;
+                const QString other = makeInstall(otherDir, "Delta");
+                QProcess first;
+                start(first, other, home.path(), tmp.path());
+                QVERIFY(holdsGuard(first, own));
+                first.kill();
+                first.waitForFinished();
+                const QStringList locks = QDir(own).entryList({"mousecfg-*.lock"}, QDir::Files);
+                QCOMPARE(locks.size(), 1);
+                lock = own + '/' + locks.first();
+                QCOMPARE(::chown(QFile::encodeName(lock).constData(), kNobody, kNobody), 0);
+            } else {
+                QCOMPARE(::chown(path.constData(), kNobody, kNobody), 0);
+            }
         }
+        const QByteArray told = "Cannot start: "
+                                + (inTheWay == "shared cache"          ? QFileInfo(own).path().toLocal8Bit()
+                                                                         + " is not a folder of the user's alone"
+                                   : inTheWay == "another user's lock" ? "the lock " + lock.toLocal8Bit()
+                                                                         + " is not a file of the user's own"
+                                                                       : own.toLocal8Bit()
+                                                                         + " is not a folder of the user's own");
         QProcess process;
         start(process, exe, home.path(), tmp.path());
         process.setReadChannel(QProcess::StandardError);
-        const QByteArray told = "Cannot start: " + own.toLocal8Bit() + " is not a folder of the user's own\n";
         QByteArray said;
         while (!said.contains(told) && process.waitForReadyRead(30000))
             said += process.readAllStandardError();

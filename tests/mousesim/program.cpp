@@ -2,12 +2,18 @@
 // MOUSESIM_LOG=FILE appends every report the mouse receives and sends to FILE.
 // With MOUSESIM_APPLY=1 the program also presses its own Apply button once the main window is
 // on screen, and says so on stdout ("shown", then "applied"): how a test drives an installed
-// copy as a separate process.
+// copy as a separate process. A message box shown before the window (the program cannot start)
+// is closed with Return, as a user closes it ("box font: FAMILY" it paints its message in, then
+// "box closed").
 #include "mousesim.h"
+#include "kestlabel.h"
+#include "kestmessagebox.h"
 #include "kestpushbutton.h"
 #include "varnelwidget.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <cstdio>
@@ -31,8 +37,29 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
+// The box the program shows before its window, when it cannot start.
+KestMessageBox *boxBeforeTheWindow()
+{
+    KestMessageBox *shown = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<VarnelWidget *>(widget))
+            return nullptr;
+        if (auto *box = qobject_cast<KestMessageBox *>(widget); box && box->isVisible())
+            shown = box;
+    }
+    return shown;
+}
+
 void pressApplyWhenShown()
 {
+    if (KestMessageBox *box = boxBeforeTheWindow()) {
+        // As its message is painted: the label's own font fills in what the configured one leaves.
+        const auto *message = box->findChild<KestLabel *>("msgBoxInfoLabel2");
+        say(qPrintable("box font: " + QFontInfo(message->paintFont().resolve(message->font())).family()));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &enter);
+        say("box closed");
+    }
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *window = qobject_cast<VarnelWidget *>(widget);
         if (!window || !window->isVisible())

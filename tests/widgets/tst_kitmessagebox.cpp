@@ -164,6 +164,48 @@ private slots:
         QCOMPARE(box.findChild<KestLabel *>("msgBoxInfoLabel1")->geometry(), QRect(25, 25, 375, 25));
     }
 
+    // A long message (a first start on a full disk) is drawn whole between the line the skin
+    // draws under the heading and the buttons.
+    void longMessageBelowTheHeadingsLine_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("scale 1") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void longMessageBelowTheHeadingsLine()
+    {
+        QFETCH(double, scale);
+        setScaleFactor(scale);
+        const QString data = "/home/someone/.local/share/veskaro-config";
+        const QString message = QString("The program cannot start: cannot set up the settings folder %1/Configs: cannot "
+                                        "copy /usr/share/veskaro-config/Configs/MacroDB/Copy Paste.MSMACRO to "
+                                        "%1/Configs.partial/MacroDB/Copy Paste.MSMACRO: No space left on device")
+                                    .arg(data);
+        KestMessageBox box(2, QString(), "Warning", message, nullptr, false, Qt::FramelessWindowHint);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        auto *label = box.findChild<KestLabel *>("msgBoxInfoLabel2");
+        // The message's rows: where the box drawn with it differs from the box drawn without.
+        const QImage drawn = box.grab().toImage();
+        label->m_text.clear();
+        const QImage bare = box.grab().toImage();
+        int top = -1, bottom = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) != bare.pixel(x, y)) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY(top >= 0);
+        const int line = int(54 * scale) + 1;
+        QVERIFY2(top > line, qPrintable(QString("the message starts at %1, the line is at %2").arg(top).arg(line)));
+        const int buttons = box.findChild<QToolButton *>("msgBoxYesBtn")->y();
+        QVERIFY2(bottom < buttons, qPrintable(QString("the message ends at %1, the buttons start at %2").arg(bottom).arg(buttons)));
+    }
+
     void watchingBoxClosesWhenOwnerReportsDevice()
     {
         QWidget owner;
