@@ -282,7 +282,8 @@ private slots:
         constexpr int kRefusedAtMost = kKeys;
         StoreDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(writeFixture(ConfigIniPath(), "[Config]\nDiff=0\n"));
+        // Large enough that the other process holds the lock through much of its round.
+        QVERIFY(writeFixture(ConfigIniPath(), largeConfig(1000)));
         QProcess busy;
         busy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         busy.start(QCoreApplication::applicationFilePath(), {kBusyArgument, ConfigIniPath()});
