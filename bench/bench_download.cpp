@@ -4,12 +4,15 @@
 // colour, nothing changed; each as a whole write job (save, compare, download) and as the
 // download alone. Then the slowest of a job's saves beside another process that writes
 // Config.ini through QSettings every 2 ms (this bench run again with kBusyWriterArgument), and
-// how many keys that process gets in beside our saves and with them idle.
+// how many keys that process gets in beside our saves and with them idle. Last, how many keys
+// committed one at a time are lost beside a QSettings writer that is a new process for each
+// write (this bench run again with kOneKeyArgument).
 #include "batterythread.h"
 #include "changemask.h"
 #include "configio.h"
 #include "devicetable.h"
 #include "download.h"
+#include "iniedit.h"
 #include "macrofiles.h"
 #include "mousesim.h"
 #include "profileio.h"
@@ -23,6 +26,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <poll.h>
@@ -234,6 +238,52 @@ void slowestSaveBesideBusyWriter(const DeviceConfig &base)
            share >= kOtherShareGoal && !beside.lost && !idle.lost ? "met" : "MISSED");
 }
 
+const char kOneKeyArgument[] = "--write-one-key";
+
+// The other process, one for each write: one key of `file` through QSettings, which reads the
+// file as it is made, outside its lock.
+int writeOneKey(const QString &file, const QString &key)
+{
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue(key, 1);
+    settings.sync();
+    return settings.status() == QSettings::NoError ? 0 : 1;
+}
+
+// Our keys committed one at a time, each until it lands, beside another program that writes
+// keys of its own through QSettings, one process after another: how many of ours are missing.
+void keysLostBesideNewProcessWriter()
+{
+    constexpr int kKeys = 1500;
+    std::atomic<bool> done{false};
+    std::atomic<int> otherWrites{0};
+    std::thread other([&] {
+        while (!done) {
+            QProcess writer;
+            writer.start(QCoreApplication::applicationFilePath(),
+                         {kOneKeyArgument, ConfigIniPath(), QStringLiteral("Other/Key%1").arg(otherWrites)});
+            writer.waitForFinished();
+            ++otherWrites;
+        }
+    });
+    int refused = 0;
+    for (int i = 0; i < kKeys; ++i) {
+        const QString key = QStringLiteral("Ours/Key%1").arg(i);
+        while (!CommitIniEdit(ConfigIniPath(), [&](QSettings &settings) { settings.setValue(key, i); }))
+            ++refused;
+    }
+    done = true;
+    other.join();
+    int lost = 0;
+    ReadIniUncached(ConfigIniPath(), [&](const QSettings &settings) {
+        for (int i = 0; i < kKeys; ++i)
+            lost += settings.value(QStringLiteral("Ours/Key%1").arg(i)).toInt() == i ? 0 : 1;
+    });
+    printf("keys lost beside a QSettings writer: %d of %d (a new process for each of its %d writes; %d of our "
+           "tries refused); goal: 0: %s\n",
+           lost, kKeys, otherWrites.load(), refused, lost == 0 ? "met" : "MISSED");
+}
+
 struct Case {
     const char *name;
     std::function<void(DeviceConfig &)> change;
@@ -247,6 +297,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], kBusyWriterArgument) == 0)
         return writeBusily(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], kOneKeyArgument) == 0)
+        return writeOneKey(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     qInstallMessageHandler(dropDebugLines);
     QTemporaryDir dir;
     installDevice(dir.path());
@@ -320,6 +372,7 @@ int main(int argc, char **argv)
     printf("stopping the battery thread: mean %.1f ms, worst %.1f ms (%d stops)\n", totalMs / kStops, worstMs, kStops);
 
     slowestSaveBesideBusyWriter(base);
+    keysLostBesideNewProcessWriter();
 
     CloseDevice();
     return 0;

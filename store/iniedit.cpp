@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -140,10 +142,12 @@ bool CommitIniEdit(const QString &file, const std::function<void(QSettings &)> &
     const StoreWriteLock lock;
     if (!lock.isLocked())
         return false;
-    // A retry that may not wait looks at the file's lock first: while another program holds it,
-    // a retry costs no copy written, synced and removed.
+    // A retry that may not wait takes the file's lock first and keeps it to the commit: it
+    // lands whenever the lock is free at that one look, and while another program holds it, a
+    // retry costs no copy written, synced and removed.
     const StoreRetry *retry = StoreRetry::current();
-    if (retry && !retry->waits() && !SettingsFileLock(file).isLocked())
+    std::optional<SettingsFileLock> held;
+    if (retry && !retry->waits() && !held.emplace(file).isLocked())
         return false;
     QByteArray base;
     QByteArray text;
@@ -151,10 +155,12 @@ bool CommitIniEdit(const QString &file, const std::function<void(QSettings &)> &
         return false;
     if (text == base)
         return true;
-    StagedWrites staged;
     auto written = std::make_unique<StagedFile>(file);
     if (!written->write(text))
         return false;
+    if (held)
+        return written->syncData() && written->commit();  // nobody else wrote the file meanwhile
+    StagedWrites staged;
     stageWithRedo(file, base, std::move(written), edit, staged, {});
     return staged.commit();
 }

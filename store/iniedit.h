@@ -28,7 +28,8 @@ bool StageIniText(const QString &file, const QByteArray &base, const QByteArray 
 // The one way to change such a file outside a job: the edit staged as StageIniEdit stages it
 // and committed at once (our locks, the redo, the sync, the rename). A file that already holds
 // what the edit makes is left alone. False, with the file as it was, when it was not written.
-// Under this thread's StoreRetry that does not wait: tried once, no copy made while locked.
+// Under this thread's StoreRetry that does not wait: the file's lock tried once and held from
+// the read to the commit, no copy made while it is taken.
 bool CommitIniEdit(const QString &file, const std::function<void(QSettings &)> &edit);
 
 // A file that begins with a byte-order mark written again without it, every key kept: QSettings

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <atomic>
 #include <cerrno>
@@ -44,6 +45,47 @@ bool mayFollow(const QString &link, const struct stat &linkInfo)
 }
 
 qint64 millisecondsOf(const timespec &t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+
+// How long a commit waits for the readers of the file it replaced, and how long it gives them
+// when it cannot see them (the file not ours, or reachable by another name).
+constexpr int kReadersWaitMs = 200;
+constexpr int kUnseenReadersMs = 1;
+
+// Returns once no other open of the replaced file `fd` remains, or the wait's bound has passed:
+// a write lease is granted only to a file's one open. A QSettings object that read the old
+// text keeps it open until it has taken the size and time of what then lies at its name.
+void waitForReadersOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_nlink != 0) {
+        // Another name still leads to it (a lease would be broken by the next open there).
+        QThread::msleep(kUnseenReadersMs);
+        return;
+    }
+    const QDeadlineTimer deadline(kReadersWaitMs);
+    while (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+        if (errno != EAGAIN) {
+            QThread::msleep(kUnseenReadersMs);
+            return;
+        }
+        if (deadline.hasExpired())
+            return;
+        QThread::usleep(100);
+    }
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+}
+
+// The file's modification time made later than `ms` (milliseconds, as QSettings compares them),
+// when it is not already.
+void moveTimePast(int fd, qint64 ms)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || millisecondsOf(info.st_mtim) > ms)
+        return;
+    const qint64 later = ms + 1;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(later / 1000), long(later % 1000) * 1000000}};
+    ::futimens(fd, times);
+}
 
 bool writeAll(int fd, const char *data, qint64 size)
 {
@@ -100,6 +142,7 @@ void StagedFile::closeAndRemove()
 bool StagedFile::write(const QByteArray &text, Purpose purpose)
 {
     closeAndRemove();
+    m_synced = false;
     const bool toRead = purpose == Purpose::Read;
     bool refused = false;
     m_file = LinkedFile(m_target, &refused);
@@ -149,34 +192,53 @@ bool StagedFile::commit()
         return false;
     const QByteArray target = QFile::encodeName(m_file);
     struct stat old {};
-    struct stat written {};
-    if (::stat(target.constData(), &old) == 0 && ::fstat(m_fd, &written) == 0
-        && millisecondsOf(written.st_mtim) <= millisecondsOf(old.st_mtim)) {
-        // File times move in steps of a few milliseconds: two saves within one step would
-        // look like the same file to QSettings when their sizes agree.
-        const qint64 later = millisecondsOf(old.st_mtim) + 1;
-        const timespec times[2] = {{0, UTIME_OMIT}, {time_t(later / 1000), long(later % 1000) * 1000000}};
-        ::futimens(m_fd, times);
-    }
-    if (g_commitFails && g_commitFails(m_target)) {
+    // File times move in steps of a few milliseconds: two saves within one step would look
+    // like the same file to QSettings when their sizes agree.
+    if (::stat(target.constData(), &old) == 0)
+        moveTimePast(m_fd, millisecondsOf(old.st_mtim));
+    const int replaced = ::open(target.constData(), O_RDONLY | O_CLOEXEC);  // to see who still reads it
+    bool renamed = false;
+    if (g_commitFails && g_commitFails(m_target))
         errno = EIO;
-    } else if (::rename(m_tempName.constData(), target.constData()) == 0) {
+    else
+        renamed = ::rename(m_tempName.constData(), target.constData()) == 0;
+    if (!renamed) {
+        warnFailed("cannot replace", m_target);
+        closeAndRemove();
+    } else {
         m_tempName.clear();  // it is the target now
-        return true;
+        // A QSettings object made in another process reads the file outside its lock and takes
+        // the size and time found a moment later, which may be ours by then; at its sync, under
+        // the lock, it trusts that text while the file still shows them, and would write its
+        // edit of the old text over ours. Our caller holds the lock: once the old text's readers
+        // are done, the new file's time moves on, and each of them finds a changed file.
+        if (replaced >= 0)
+            waitForReadersOf(replaced);
+        struct stat written {};
+        if (::fstat(m_fd, &written) == 0)
+            moveTimePast(m_fd, millisecondsOf(written.st_mtim));
     }
-    warnFailed("cannot replace", m_target);
-    closeAndRemove();
-    return false;
+    if (replaced >= 0)
+        ::close(replaced);
+    if (renamed && m_synced)
+        closeAndRemove();  // done with: our open would count as a reader at the file's next commit
+    return renamed;
 }
 
 bool StagedFile::syncData()
 {
+    if (m_synced)
+        return true;
     if (m_fd < 0)
         return false;
-    if (g_syncFails && g_syncFails(m_target))
+    if (g_syncFails && g_syncFails(m_target)) {
         errno = EIO;
-    else if (::fdatasync(m_fd) == 0)
+    } else if (::fdatasync(m_fd) == 0) {
+        m_synced = true;
+        if (m_tempName.isEmpty())
+            closeAndRemove();  // committed before: done with
         return true;
+    }
     warnFailed("cannot sync", m_target);
     return false;
 }

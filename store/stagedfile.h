@@ -39,7 +39,9 @@ public:
     bool write(const QByteArray &text, Purpose purpose = Purpose::Replace);
     // Puts the written file in the target's place. Its time stamp is made later than the
     // replaced file's, so that QSettings, which tells files apart by size and time, reads the
-    // new text again.
+    // new text again; and once nobody reads the replaced file any more (a wait of 200 ms at
+    // most), later again, so that a QSettings object that read the old text but saw our file's
+    // size and time finds a changed file at its sync. The caller holds the file's lock across.
     bool commit();
     // The written file's data on disk, before or after the commit.
     bool syncData();
@@ -50,7 +52,8 @@ private:
     QString m_target;
     QString m_file;  // the target, links followed
     QByteArray m_tempName;  // encoded path; empty when there is no temporary file
-    int m_fd = -1;
+    int m_fd = -1;  // closed once the file is both synced and in place
+    bool m_synced = false;
 };
 
 // What a staged file's check against the file as it is now found: the staged text is what
