@@ -146,6 +146,7 @@ bool CommitIniEdit(const QString &file, const std::function<void(QSettings &)> &
     // lands whenever the lock is free at that one look, and while another program holds it, a
     // retry costs no copy written, synced and removed.
     const StoreRetry *retry = StoreRetry::current();
+    auto written = std::make_unique<StagedFile>(file);  // first made, last gone: past the lock
     std::optional<SettingsFileLock> held;
     if (retry && !retry->waits() && !held.emplace(file).isLocked())
         return false;
@@ -155,7 +156,6 @@ bool CommitIniEdit(const QString &file, const std::function<void(QSettings &)> &
         return false;
     if (text == base)
         return true;
-    auto written = std::make_unique<StagedFile>(file);
     if (!written->write(text))
         return false;
     if (held)

@@ -127,7 +127,18 @@ QString LinkedFile(const QString &path, bool *refused)
 
 StagedFile::StagedFile(const QString &target) : m_target(target) {}
 
-StagedFile::~StagedFile() { closeAndRemove(); }
+StagedFile::~StagedFile()
+{
+    closeAndRemove();
+    closeReplaced();
+}
+
+void StagedFile::closeReplaced()
+{
+    if (m_replaced >= 0)
+        ::close(m_replaced);
+    m_replaced = -1;
+}
 
 void StagedFile::closeAndRemove()
 {
@@ -196,7 +207,8 @@ bool StagedFile::commit()
     // like the same file to QSettings when their sizes agree.
     if (::stat(target.constData(), &old) == 0)
         moveTimePast(m_fd, millisecondsOf(old.st_mtim));
-    const int replaced = ::open(target.constData(), O_RDONLY | O_CLOEXEC);  // to see who still reads it
+    closeReplaced();
+    m_replaced = ::open(target.constData(), O_RDONLY | O_CLOEXEC);  // to see who still reads it
     bool renamed = false;
     if (g_commitFails && g_commitFails(m_target))
         errno = EIO;
@@ -212,14 +224,12 @@ bool StagedFile::commit()
         // the lock, it trusts that text while the file still shows them, and would write its
         // edit of the old text over ours. Our caller holds the lock: once the old text's readers
         // are done, the new file's time moves on, and each of them finds a changed file.
-        if (replaced >= 0)
-            waitForReadersOf(replaced);
+        if (m_replaced >= 0)
+            waitForReadersOf(m_replaced);
         struct stat written {};
         if (::fstat(m_fd, &written) == 0)
             moveTimePast(m_fd, millisecondsOf(written.st_mtim));
     }
-    if (replaced >= 0)
-        ::close(replaced);
     if (renamed && m_synced)
         closeAndRemove();  // done with: our open would count as a reader at the file's next commit
     return renamed;

@@ -23,7 +23,9 @@ QString LinkedFile(const QString &path, bool *refused = nullptr);
 class StagedFile {
 public:
     explicit StagedFile(const QString &target);
-    ~StagedFile();  // removes a temporary file that was not committed
+    // Removes a temporary file that was not committed. Destroy it past the file's lock: the
+    // replaced file, kept open by the commit, is freed then, which the disk may take a while for.
+    ~StagedFile();
     StagedFile(const StagedFile &) = delete;
     StagedFile &operator=(const StagedFile &) = delete;
 
@@ -48,12 +50,14 @@ public:
 
 private:
     void closeAndRemove();
+    void closeReplaced();
 
     QString m_target;
     QString m_file;  // the target, links followed
     QByteArray m_tempName;  // encoded path; empty when there is no temporary file
     int m_fd = -1;  // closed once the file is both synced and in place
     bool m_synced = false;
+    int m_replaced = -1;  // the file the commit replaced, while its readers are looked for
 };
 
 // What a staged file's check against the file as it is now found: the staged text is what

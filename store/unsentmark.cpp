@@ -107,6 +107,7 @@ std::unique_ptr<StagedFile> stageMarkText(const QByteArray &text, int flag)
 enum class LineMark { Marked, Failed, LongWay };
 LineMark markByLine(int flag)
 {
+    std::unique_ptr<StagedFile> file;  // gone past the lock
     const SettingsFileLock fileLock(ConfigIniPath());
     if (lockRefused(fileLock))
         return LineMark::Failed;
@@ -115,7 +116,7 @@ LineMark markByLine(int flag)
         return LineMark::LongWay;
     if (marked == text)
         return diffHolds(flag) ? LineMark::Marked : LineMark::LongWay;
-    std::unique_ptr<StagedFile> file = stageMarkText(marked, flag);
+    file = stageMarkText(marked, flag);
     if (!file)
         return LineMark::LongWay;
     return file->syncData() && file->commit() ? LineMark::Marked : LineMark::Failed;
