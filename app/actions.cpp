@@ -1,5 +1,5 @@
-// The window's buttons: the write job with its busy dialog, OK, Cancel, Apply, RESET,
-// Reset All, configuration files and profile export and import.
+// The window's buttons: the write job with its busy dialog and the images it compares, OK,
+// Cancel, Apply, RESET, Reset All, configuration files and profile export and import.
 #include "varnelwidget.h"
 
 #include "applogging.h"
