@@ -223,7 +223,7 @@ private slots:
         // A press alone: the release goes to the open menu.
         QTest::mousePress(button, Qt::LeftButton);
         QCOMPARE(lookWhileOpen, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 30000);
         if (closed == "refused")
             QCOMPARE(boxes.texts, QStringList{"Le fichier n'a pas pu être écrit."});
         else

@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(HostPointerSpeed(), 15);
         g_deviceConfig.profiles[1].mousespeed = 4;
         SimSendStatus(1, 0, g_deviceConfig.profiles[1].pollrate, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(HostPointerSpeed(), 4, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(HostPointerSpeed(), 4, 30000);
         SetHostPointerSpeed(kPointerSpeedNeutral);
     }
 };

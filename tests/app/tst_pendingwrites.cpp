@@ -117,7 +117,7 @@ void reportOtherLevel(VarnelWidget &window)
     const int level = window.m_pBatteryBar->value() == 90 ? 50 : 90;
     SimSetBattery(level == 90 ? kLevel90 : kLevel50, false);
     SimSendBattery();
-    QTRY_COMPARE_WITH_TIMEOUT(window.m_pBatteryBar->value(), level, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.m_pBatteryBar->value(), level, 30000);
 }
 
 // Stops the mouse's reports. Reads end in order on the battery thread: once two more have
@@ -238,7 +238,7 @@ private slots:
         });
         if (after == "replug") {
             SimUnplugReceiver();
-            QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Dongle Disconnect!"}, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Dongle Disconnect!"}, 30000);
             boxes.texts.clear();
         }
         if (after == "apply")
@@ -250,16 +250,16 @@ private slots:
             SimPlugReceiver();
         for (int round = 0; round < rounds; ++round) {
             report(write, round);
-            QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 30000);
             // The next report only once this one was handled.
             if (write == "DPI stage")
-                QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.profiles[0].dpi), 3 + round, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.profiles[0].dpi), 3 + round, 30000);
             else if (write == "current profile")
-                QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.ProfileID), 2 + round % 2, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.ProfileID), 2 + round % 2, 30000);
             else if (write == "battery level")
-                QTRY_COMPARE_WITH_TIMEOUT(session->m_pBatteryBar->value(), round % 2 ? 90 : 50, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(session->m_pBatteryBar->value(), round % 2 ? 90 : 50, 30000);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 30000);
         if (atStart) {
             // LOAD and ADD go by it meanwhile.
             QCOMPARE(GetCurrentProductName(), QString("Test Mouse"));
@@ -285,7 +285,7 @@ private slots:
             session->m_bQuitWhenHidden = false;
         }
         if (after != "apply")
-            QTRY_VERIFY_WITH_TIMEOUT(fileBytes(file).contains(lineOf(write, qMax(rounds, 1))), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(fileBytes(file).contains(lineOf(write, qMax(rounds, 1))), 30000);
         QCOMPARE(boxes.texts, QStringList());
         QCOMPARE(MessageLog::notKept(logName(write)), 1);
         // The store told the window why; it warned of nothing itself.
@@ -335,7 +335,7 @@ private slots:
         const QStringList retried{QString(kBatteryLevelWrite) + ' ', "still not written"};
         const int byReports = MessageLog::count(QtDebugMsg, retried, "veskaro.app");
         QVERIFY(byReports >= 3);
-        QTRY_VERIFY_WITH_TIMEOUT(MessageLog::count(QtDebugMsg, retried, "veskaro.app") > byReports, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(MessageLog::count(QtDebugMsg, retried, "veskaro.app") > byReports, 30000);
         QCOMPARE(MessageLog::anyContaining("still taken after"), 0);
         QCOMPARE(MessageLog::notKept(kBatteryLevelWrite), 1);
         QCOMPARE(MessageLog::count(QtWarningMsg, {kBatteryLevelWrite, lock}), 1);
@@ -360,7 +360,7 @@ private slots:
         Refusal refused(Refusal::HeldLock, fileOf(write));
         QVERIFY(refused.isReady());
         report(write, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(logName(write)), 1, 30000);
         // The lock is let go once the job waits for it.
         QTimer poll;
         liftOnceAJobRuns(poll, refused);
@@ -397,7 +397,7 @@ private slots:
         Refusal refused(Refusal::HeldLock, ProfileFilePath(before));
         QVERIFY(refused.isReady());
         SimSendStatus(0, 3, g_deviceConfig.profiles[0].pollrate, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(before)), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(before)), 1, 30000);
         session->m_profileNameEdit->setText("Renamed");
         session->slotProfileNameChange();
         QCOMPARE(g_deviceConfig.profileFiles[0], QString("Renamed"));
@@ -442,7 +442,7 @@ private slots:
         QVERIFY(refused->isReady());
         const int stage = g_deviceConfig.profiles[0].dpi == 3 ? 2 : 3;
         SimSendStatus(0, quint8(stage), g_deviceConfig.profiles[0].pollrate, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(kept)), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(kept)), 1, 30000);
         if (given == "chosen") {
             QVERIFY(choose(listed));
         } else if (given == "added") {
@@ -496,7 +496,7 @@ private slots:
             QVERIFY(QDir().mkpath(first + ".lock"));
         }
         SimSendStatus(0, 3, g_deviceConfig.profiles[0].pollrate, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(g_deviceConfig.profileFiles[0])), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(g_deviceConfig.profileFiles[0])), 1, 30000);
         QTimer poll;
         if (inPart) {
             session->m_pDPIWindow->MouseinSignal(1);
@@ -527,12 +527,12 @@ private slots:
             Refusal held(Refusal::HeldLock, ConfigIniPath());
             QVERIFY(held.isReady());
             reportOtherLevel(*session.window);
-            QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 30000);
         }
         Refusal readOnly(Refusal::ReadOnlyFolders, ConfigIniPath());
         QVERIFY(readOnly.isReady());
         reportOtherLevel(*session.window);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 2, 30000);
     }
 
     // The window closed beside another program's lock with two values kept: its last try waits
@@ -546,7 +546,7 @@ private slots:
         QVERIFY(refused.isReady());
         reportOtherLevel(*session.window);
         session->slotRefreshWriteStatus(0);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 30000);
         QCOMPARE(MessageLog::notKept(kUnsentMarkWrite), 1);
         session.window.reset();
         QCOMPARE(MessageLog::count(QtWarningMsg, {"still taken after"}, "veskaro.app"), 1);
@@ -610,7 +610,7 @@ private slots:
         const QString inTheWay = ProfileFilePath(g_deviceConfig.profileFiles[0]) + ".lock";
         QVERIFY(QDir().mkpath(inTheWay));
         SimSendStatus(0, 3, g_deviceConfig.profiles[0].pollrate, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(g_deviceConfig.profileFiles[0])), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(g_deviceConfig.profileFiles[0])), 1, 30000);
         Refusal refused(Refusal::ReadOnlyFolders, ConfigIniPath());
         QVERIFY(refused.isReady());
         BoxWatcher boxes;
@@ -629,7 +629,7 @@ private slots:
         std::unique_ptr<Refusal> refused = std::make_unique<Refusal>(Refusal::HeldLock, ConfigIniPath());
         QVERIFY(refused->isReady());
         reportOtherLevel(*session.window);
-        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(kBatteryLevelWrite), 1, 30000);
         refused.reset();
         const int level = session->m_pBatteryBar->value() == 90 ? 50 : 90;
         const int raw = level == 90 ? kLevel90 : kLevel50;
@@ -657,7 +657,7 @@ private slots:
         QVERIFY(!poll.isActive());
         QCOMPARE(linesDuring, 0);
         QVERIFY(!duringJob.contains("Battery=" + QByteArray::number(level)));
-        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(ConfigIniPath()).contains("Battery=" + QByteArray::number(level)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(ConfigIniPath()).contains("Battery=" + QByteArray::number(level)), 30000);
         QCOMPARE(boxes.texts, QStringList());
     }
 

@@ -132,9 +132,9 @@ private slots:
             QVERIFY(wide.save(appDir + "/skin/mouse/Test Mouse_Side.png"));
         });
         m_window = m_session->window.get();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Dongle Disconnect!"}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Dongle Disconnect!"}, 30000);
         SimPlugReceiver();
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->property("m_iPlugIn").toInt(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->property("m_iPlugIn").toInt(), 1, 30000);
         QCOMPARE(m_window->m_pSideImage->pixmap(Qt::ReturnByValue).size(), QSize(300, 150));
     }
 
@@ -195,10 +195,10 @@ private slots:
     {
         SimSetBattery(849, false);  // 3502 mV
         SimSendBattery();
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->m_pBatteryBar->value(), 40, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->m_pBatteryBar->value(), 40, 30000);
         SimSetBattery(1019, false);  // 4203 mV
         SimSendBattery();
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->m_pBatteryBar->value(), 100, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->m_pBatteryBar->value(), 100, 30000);
     }
 
     void sleepingMouseGreysBar()

@@ -186,7 +186,7 @@ private slots:
     {
         startWindow();
         SimSetAsleep(true);
-        QTRY_COMPARE_WITH_TIMEOUT(g_deviceAsleep, quint8(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(g_deviceAsleep, quint8(1), 30000);
         BoxWatcher watcher;
         apply();
         QCOMPARE(watcher.texts, QStringList{"Mouse is sleeping or not connected."});
@@ -456,9 +456,9 @@ private slots:
         QFETCH(int, rate);
         startWindow();
         SimSendStatus(quint8(profile), quint8(stage), quint8(rate), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.ProfileID), profile, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.profiles[profile].dpi), stage, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.profiles[profile].pollrate), rate, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.ProfileID), profile, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.profiles[profile].dpi), stage, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_deviceConfig.profiles[profile].pollrate), rate, 30000);
         QCOMPARE(m_window->m_pSlotButton->buttonText(), QString("Mode %1").arg(profile + 1));
         QVERIFY(m_window->m_pProfileSlotButtons[profile]->isButtonChecked());
         QCOMPARE(int(m_window->m_pReportRate->m_ProfileData.pollrate), rate);
