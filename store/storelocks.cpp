@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -68,6 +69,19 @@ Unheld judge(const LockFileLook &look)
     if (look.pid() > 0 && look.namesThisHost())
         return NoSuchProcess(look.pid()) ? Unheld::Left : Unheld::MaybeBeingLetGo;
     return qAbs(look.ageMs()) > kSettingsLockStaleMs ? Unheld::Left : Unheld::Young;
+}
+
+// A try that may not wait takes its second look at its next try: whether the lock at `path`
+// was found unheld, as it is now, by the try before. What this try found is kept for the next.
+bool seenUnheldAtTheLastTry(const QString &path, const QByteArray &identity)
+{
+    static std::mutex mutex;
+    static std::map<QString, QByteArray> lastSeen;
+    const std::lock_guard<std::mutex> guard(mutex);
+    QByteArray &seen = lastSeen[path];
+    const bool same = seen == identity;
+    seen = identity;
+    return same;
 }
 
 // Who the lock file names, for the warning.
@@ -164,6 +178,10 @@ SettingsFileLock::SettingsFileLock(const QString &file)
                 left = true;
                 break;
             case Unheld::MaybeBeingLetGo:
+                if (waitMs == 0) {
+                    left = seenUnheldAtTheLastTry(m_path, look.identity());
+                    break;
+                }
                 look.letGo();
                 QThread::msleep(kLockSecondLookMs);
                 look.lookAgain();
@@ -273,6 +291,12 @@ qint64 LockFileLook::ageMs() const
 {
     const qint64 changedMs = qint64(m_info.st_mtim.tv_sec) * 1000 + m_info.st_mtim.tv_nsec / 1000000;
     return QDateTime::currentMSecsSinceEpoch() - changedMs;
+}
+
+QByteArray LockFileLook::identity() const
+{
+    return QByteArray::number(quint64(m_info.st_ino)) + ' ' + QByteArray::number(qint64(m_info.st_mtim.tv_sec)) + '.'
+           + QByteArray::number(qint64(m_info.st_mtim.tv_nsec)) + '\n' + m_text;
 }
 
 void LockFileLook::letGo() { ::flock(m_fd, LOCK_UN); }

@@ -48,7 +48,8 @@ constexpr int kSettingsLockStaleMs = 5000;
 // milliseconds, so that a busy writer beside us cannot keep it for long.
 // A lock is held exactly while some process holds its file's flock, whatever the file names.
 // One nobody holds is taken over: at once when it names a process of this host that is gone;
-// after a short second look when it names one that runs (its holder may be removing it); once
+// after a short second look when it names one that runs (its holder may be removing it; a try
+// that may not wait looks again at its next try instead of pausing); once
 // it is a few seconds old when it names none. A lock gone while looked at is tried again.
 // Refused at once: a lock that is no file (a folder, a link), and a lock left that we may not
 // open for writing (another user's), as QLockFile opens it to remove it.
@@ -96,6 +97,8 @@ public:
     bool isEmpty() const { return m_text.isEmpty(); }
     // Since the file last changed; negative when its time is ahead.
     qint64 ageMs() const;
+    // The file and its text as looked at: a later look that finds the same finds it unchanged.
+    QByteArray identity() const;
     // Whether the text differs from the one before lookAgain().
     bool changed() const { return m_changed; }
 

@@ -572,8 +572,9 @@ private slots:
         QCOMPARE(MessageLog::notKept(kBatteryLevelWrite), 0);
     }
 
-    // A lock left behind whose id init has taken since: nobody holds its flock, so a kept write
-    // and the user's write take it over at once, without a warning or a box.
+    // A lock left behind whose id init has taken since: nobody holds its flock, so the user's
+    // write takes it over at once, and a kept write, which never pauses for a second look, at
+    // its next try; the store warns of nothing, and no box comes.
     void leftLockNamingARunningProcessTakenOver_data()
     {
         QTest::addColumn<bool>("users");
@@ -593,8 +594,9 @@ private slots:
             QVERIFY(fileBytes(ConfigIniPath()).contains("\nProfileID=2\n"));
         } else {
             reportOtherLevel(*session.window);
+            reportOtherLevel(*session.window);
             QVERIFY(fileBytes(ConfigIniPath()).contains("Battery=" + QByteArray::number(session->m_pBatteryBar->value())));
-            QCOMPARE(MessageLog::notKept(kBatteryLevelWrite), 0);
+            QCOMPARE(MessageLog::notKept(kBatteryLevelWrite), 1);
         }
         QCOMPARE(boxes.texts, QStringList());
         QCOMPARE(MessageLog::count(QtWarningMsg, {}, "veskaro.store"), 0);

@@ -346,7 +346,8 @@ private slots:
     }
 
     // A lock left behind whose id a running process has taken since: nobody holds its flock,
-    // so it has no holder, and every write takes it over at once, whatever process it names.
+    // so it has no holder, and every write takes it over, whatever process it names: at once
+    // after its second look, or a kept write, which never pauses, at its next try.
     void unheldLockNamingARunningProcess_data()
     {
         QTest::addColumn<AtName>("kind");
@@ -369,7 +370,11 @@ private slots:
         if (!lock.cannotMake().isEmpty())
             QSKIP(lock.cannotMake().constData());
         QVERIFY(lock.isReady());
-        const bool saved = setMarkAs(writer);
+        bool saved = setMarkAs(writer);
+        if (writer == Writer::Kept) {
+            QVERIFY2(!saved, "a kept write paused for its second look");
+            saved = setMarkAs(writer);
+        }
         QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
         QCOMPARE(lock.warnings(), 0);
         QVERIFY(saved);
