@@ -25,8 +25,12 @@ ConfiguredFontEntry ReadConfiguredFont()
     static Read last;
     // Before the settings are set up (a first start that cannot be done says so in a box), the
     // sample's, as the window would show them.
-    const QString path = QFileInfo::exists(ConfigIniPath()) ? ConfigIniPath() : SampleConfigDir() + "/Config.ini";
-    const FileStamp stamp = StampOf(path);
+    QString path = ConfigIniPath();
+    FileStamp stamp = StampOf(path);
+    if (stamp.inode == 0 && !QFileInfo::exists(path)) {
+        path = SampleConfigDir() + "/Config.ini";
+        stamp = StampOf(path);
+    }
     if (stamp.inode != 0 && last.path == path && last.stamp == stamp && last.langId == g_langId)
         return last.entry;
     const QSettings config(path, QSettings::IniFormat);
