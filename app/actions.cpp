@@ -55,7 +55,8 @@ int VarnelWidget::runWriteJob(bool sendAll)
         m_tablesSentProfile = g_loadedDeviceConfig.ProfileID;  // as the job left it
     if (result == kJobDone && job.m_fullDownload)
         m_pendingWrites.drop(kUnsentMarkWrite);  // the mouse holds every section now
-    settleKeptValues(result != kJobSaveFailed);
+    if (result != kJobSaveFailed)
+        dropKeptValues();
     // A save that failed sent nothing; the edits stay in the window for the next try.
     if (accepted == 1 && result == kJobSaveFailed)
         showMessage(2, WriteFailureText() + ' ' + QObject::tr("The mouse was not changed."));

@@ -4,7 +4,7 @@
 // - A write the program makes by itself (the battery level, the unsent mark, the DPI stage or
 //   profile the mouse reports, the product name) is kept pending when refused and tried again,
 //   at the next report or on a short timer, until it lands. The latest value wins, and a job's
-//   save or the user's write of the same value supersedes it. Each try is one that does not wait
+//   save or the user's write of the same value supersedes it; a job's failed save does not. Each try is one that does not wait
 //   (the store's StoreRetry), so the window never waits for it. One warning per refusal and its
 //   cause; further tries only at debug level.
 // - A write the user asked for reports its failure once, in the existing box, saying what was

@@ -172,23 +172,11 @@ void VarnelWidget::followKeptStage(const QString &from, const QString &to)
                            [to](const QString &stage) { return keptStageWrite(to, stage.toInt()); });
 }
 
-void VarnelWidget::settleKeptValues(bool saved)
+void VarnelWidget::dropKeptValues()
 {
-    if (m_pendingWrites.isPending(kCurrentProfileWrite)) {
-        if (saved)
-            m_pendingWrites.drop(kCurrentProfileWrite);
-        else
-            keepCurrentProfile();
-    }
-    for (int slot = 0; slot < kProfileCount; ++slot) {
-        const QString &profile = g_deviceConfig.profileFiles[slot];
-        if (!m_pendingWrites.isPending(DpiStageWrite(profile)))
-            continue;
-        if (saved)
-            m_pendingWrites.drop(DpiStageWrite(profile));
-        else
-            keepDpiStage(profile, g_deviceConfig.profiles[slot].dpi);
-    }
+    m_pendingWrites.drop(kCurrentProfileWrite);
+    for (const QString &profile : g_deviceConfig.profileFiles)
+        m_pendingWrites.drop(DpiStageWrite(profile));
 }
 
 void VarnelWidget::slotRefreshDPIStage(quint8 stage)

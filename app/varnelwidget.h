@@ -311,10 +311,11 @@ private:
     void keepDpiStage(const QString &profile, int stage);
     // A profile renamed from `from` to `to` takes its kept stage along.
     void followKeptStage(const QString &from, const QString &to);
-    // After a job: what it saved (`saved`) of the current profile and the slots' profiles is newer
-    // than what is kept for them. A save that failed may have landed in part: what is kept for
-    // them becomes what the window holds, as the job tried to save it.
-    void settleKeptValues(bool saved);
+    // After a job that saved: what it saved of the current profile and the slots' profiles is
+    // newer than what is kept for them. A save that failed keeps them as the mouse reported
+    // them, which it still runs: a refused save changed no file, and one the disk stopped
+    // part-way left the unsent mark, so that the next job sends what the window holds.
+    void dropKeptValues();
 
     // The profile whose tables the mouse was last given: a job sends the current profile's alone,
     // so with another one current the next job sends every section. The profile the mouse runs

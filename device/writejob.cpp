@@ -54,8 +54,13 @@ quint8 KestProcessThread::runJob()
     // (a commit that stops part-way, a download cut short by anything, a crash included) are sent
     // whole by the next job, in this run or the next.
     UnsentMark mark;
-    if (!mark.set() || !staged.commit())
+    if (!mark.set())
         return kJobSaveFailed;
+    if (!staged.commit()) {
+        if (staged.refused())
+            mark.putBack();  // no file was written: none is left unsent
+        return kJobSaveFailed;
+    }
     // The mark's clearing is made ready in the time the download waits for the mouse.
     std::thread prepare([&mark] { mark.prepareClear(); });
     const quint8 result = quint8(DownloadProfile(m_snapshot, flags));

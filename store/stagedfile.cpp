@@ -10,10 +10,13 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,38 +264,62 @@ void StagedWrites::add(std::unique_ptr<StagedFile> file, std::function<StagedChe
 
 bool StagedWrites::commit()
 {
-    // How long the check under the lock only looks: the edit made again there would hold the
-    // lock through QSettings and a sync, which a QSettings writer meeting it answers with a
-    // pause of 100 ms or more. Past it, the next round makes the edit under the lock.
+    // How long the check under the locks only looks: the edit made again there would hold the
+    // locks through QSettings and a sync, which a QSettings writer meeting them answers with a
+    // pause of 100 ms or more. Past it, the next round makes the edits under the locks.
     constexpr int kLookingMs = 250;
     std::vector<Entry> entries;
     entries.swap(m_entries);
+    m_refused = true;
     for (Entry &entry : entries) {
         if (!entry.file->syncData())
             return false;  // the temporary files go with `entries`
-        if (g_beforeCommit)
-            g_beforeCommit(entry.file->target());
-        const StoreWriteLock lock;
-        if (!lock.isLocked())
-            return false;
-        const QDeadlineTimer looking(kLookingMs);
-        for (;;) {
-            const bool last = looking.hasExpired();
+    }
+    const auto fileOf = [](const Entry &entry) { return QFileInfo(entry.file->target()).absoluteFilePath(); };
+    // Taken in one order, by name, so that two copies of the program never wait for each other.
+    std::set<QString> files;
+    for (const Entry &entry : entries)
+        files.insert(fileOf(entry));
+    const StoreWriteLock lock;
+    if (!lock.isLocked())
+        return false;
+    const QDeadlineTimer looking(kLookingMs);
+    for (;;) {
+        const bool last = looking.hasExpired();
+        for (Entry &entry : entries) {
             if (entry.check && !last && entry.check(*entry.file, true) == StagedCheck::Failed)
                 return false;
-            const SettingsFileLock fileLock(entry.file->target());
-            if (!fileLock.isLocked())
-                return false;
-            const StagedCheck check = entry.check ? entry.check(*entry.file, last) : StagedCheck::Current;
-            if (check == StagedCheck::Failed || (check == StagedCheck::Current && !entry.file->commit()))
-                return false;
-            if (check == StagedCheck::Current)
-                break;
         }
-        if (entry.afterCommit)
-            entry.afterCommit();
+        std::map<QString, std::unique_ptr<SettingsFileLock>> fileLocks;
+        for (const QString &file : files) {
+            const auto &fileLock = fileLocks[file] = std::make_unique<SettingsFileLock>(file);
+            if (!fileLock->isLocked())
+                return false;
+        }
+        bool current = true;
+        for (Entry &entry : entries) {
+            const StagedCheck check = entry.check ? entry.check(*entry.file, last) : StagedCheck::Current;
+            if (check == StagedCheck::Failed)
+                return false;
+            current = current && check == StagedCheck::Current;
+        }
+        if (!current)
+            continue;
+        // Nothing refuses the save from here on: only the disk can stop it part-way.
+        m_refused = false;
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+            if (g_beforeCommit)
+                g_beforeCommit(entry->file->target());
+            if (!entry->file->commit())
+                return false;
+            if (entry->afterCommit)
+                entry->afterCommit();
+            const QString file = fileOf(*entry);
+            if (std::none_of(entry + 1, entries.end(), [&](const Entry &later) { return fileOf(later) == file; }))
+                fileLocks.erase(file);  // its last file in place: another writer may have it
+        }
+        return true;
     }
-    return true;
 }
 
 bool operator==(const FileStamp &a, const FileStamp &b)

@@ -74,14 +74,21 @@ public:
     void add(std::unique_ptr<StagedFile> file, std::function<StagedCheck(StagedFile &, bool redo)> check = {},
              std::function<void()> afterCommit = {});
     bool empty() const { return m_entries.empty(); }
-    // Syncs and puts each file in place, in the order added: its last check and the rename under
-    // StoreWriteMutex and its SettingsFileLock (the sync outside them), `afterCommit` under the
-    // mutex. Every file staged here is one QSettings also writes. For the first quarter of a
-    // second the check brings the text up to date before the lock is taken and only looks under
-    // it, so that another writer of the file finds the lock free nearly always; after that it
-    // is brought up to date under the lock. Stops at the first failure, after which the rest
-    // are removed. Nothing is left to commit afterwards.
+    // Syncs every file, then puts each in place, in the order added, under StoreWriteMutex and
+    // the SettingsFileLock of every file of the save, taken in the order of their names (so that
+    // two copies of the program never wait for each other) before the first file takes its place:
+    // a lock that cannot be had, or a check that fails, leaves every file as it was. Only the
+    // disk (a rename that fails) can stop it part-way. `afterCommit` runs under the locks; a
+    // file's lock is let go once it is in place. Every file staged here is one QSettings also
+    // writes. For the first quarter of a second the checks bring the texts up to date before the
+    // locks are taken and only look under them, so that another writer of the files finds them
+    // free nearly always; after that they are brought up to date under the locks. On failure the
+    // temporary files are removed. Nothing is left to commit afterwards.
     bool commit();
+    // Whether the last commit failed before the first file was to take its place (a lock, a
+    // check or a sync): every file is as it was. Past that only a rename fails, which may leave
+    // the save part-way.
+    bool refused() const { return m_refused; }
 
 private:
     struct Entry {
@@ -90,6 +97,7 @@ private:
         std::function<void()> afterCommit;
     };
     std::vector<Entry> m_entries;
+    bool m_refused = false;
 };
 
 // Which file a stat describes: a rewrite through QSettings or a StagedFile gives a new inode,
@@ -119,7 +127,8 @@ NewFileCopy CopyIntoNewFile(const QString &from, const QString &to);
 
 // ---- testing ----
 // Called on the committing thread just before each file of a StagedWrites or CopyIntoNewFile
-// takes its place, with the file's path: tests change the disk there. An empty function removes it.
+// takes its place, with the file's path: tests change the disk there (a StagedWrites holds the
+// files' locks then, which a write through QSettings would wait for). An empty function removes it.
 void SetBeforeStagedCommitForTesting(std::function<void(const QString &target)> hook);
 // Asked before each sync of a StagedFile, with the file's path: true makes the sync fail as
 // a disk's error would. An empty function removes it.

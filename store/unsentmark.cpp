@@ -56,21 +56,22 @@ bool DiffMarkText(const QByteArray &text, int flag, QByteArray &marked)
 
 namespace {
 
+const QString kDiffKey = QStringLiteral("Config/Diff");
+
 // QSettings reads the staged text as Config.ini with Config/Diff = flag, and nothing else
 // changed: a line edit can be fooled by what QSettings reads otherwise (escaped key names,
 // quoted values that span lines).
 bool readsAsMarked(const StagedFile &staged, int flag)
 {
     const QSettings after(staged.writtenPath(), QSettings::IniFormat);
-    const QString diffKey = QStringLiteral("Config/Diff");
-    if (after.status() != QSettings::NoError || !IniHolds(after, diffKey, flag))
+    if (after.status() != QSettings::NoError || !IniHolds(after, kDiffKey, flag))
         return false;
     bool same = false;
     ReadIniUncached(ConfigIniPath(), [&](const QSettings &before) {
         QStringList keys = before.allKeys();
         QStringList markedKeys = after.allKeys();
-        keys.removeAll(diffKey);
-        markedKeys.removeAll(diffKey);
+        keys.removeAll(kDiffKey);
+        markedKeys.removeAll(kDiffKey);
         same = keys == markedKeys && std::all_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
                    return before.value(key) == after.value(key);
                });
@@ -86,7 +87,7 @@ bool diffHolds(int flag)
 {
     bool holds = false;
     ReadIniUncached(ConfigIniPath(), [&](const QSettings &settings) {
-        holds = IniHolds(settings, QStringLiteral("Config/Diff"), flag);
+        holds = IniHolds(settings, kDiffKey, flag);
     });
     return holds;
 }
@@ -127,7 +128,7 @@ LineMark markByLine(int flag)
 int GetDiff()
 {
     int flag = 0;
-    ReadIniUncached(ConfigIniPath(), [&](const QSettings &settings) { flag = IniInt(settings, QStringLiteral("Config/Diff")); });
+    ReadIniUncached(ConfigIniPath(), [&](const QSettings &settings) { flag = IniInt(settings, kDiffKey); });
     return flag;
 }
 
@@ -145,11 +146,31 @@ bool SetDiff(int flag)
     if (diffHolds(flag))
         return true;
     StagedWrites staged;
-    const auto edit = [flag](QSettings &settings) { settings.setValue(QStringLiteral("Config/Diff"), flag); };
+    const auto edit = [flag](QSettings &settings) { settings.setValue(kDiffKey, flag); };
     return StageIniEdit(ConfigIniPath(), edit, staged) && staged.commit();
 }
 
-bool UnsentMark::set() { return SetDiff(1); }
+bool UnsentMark::set()
+{
+    ReadIniUncached(ConfigIniPath(), [this](const QSettings &settings) { m_before = settings.value(kDiffKey); });
+    return SetDiff(1);
+}
+
+bool UnsentMark::putBack()
+{
+    const QString before = m_before.toString();
+    if (before == QLatin1String("1"))
+        return true;
+    // A plain number by its one line, as set() wrote it; a missing or odd value the long way.
+    if (before == QString::number(before.toInt()))
+        return SetDiff(before.toInt());
+    return CommitIniEdit(ConfigIniPath(), [this](QSettings &settings) {
+        if (m_before.isValid())
+            settings.setValue(kDiffKey, m_before);
+        else
+            settings.remove(kDiffKey);
+    });
+}
 
 void UnsentMark::prepareClear()
 {

@@ -6,6 +6,7 @@
 #include "stagedfile.h"
 
 #include <QByteArray>
+#include <QVariant>
 
 #include <memory>
 
@@ -25,6 +26,9 @@ bool DiffMarkText(const QByteArray &text, int flag, QByteArray &marked);
 class UnsentMark {
 public:
     bool set();
+    // The job's save refused before any file took its place: Config/Diff as set() found it, so
+    // that the refused job changes no file.
+    bool putBack();
     void prepareClear();
     // Config.ini changed since prepareClear(): Diff=0 written the long way (SetDiff).
     bool clear();
@@ -32,4 +36,5 @@ public:
 private:
     std::unique_ptr<StagedFile> m_clear;  // Diff=0, not yet in place (written and synced by prepareClear)
     FileStamp m_stamp;  // Config.ini as prepareClear() read it
+    QVariant m_before;  // Config/Diff before set(); invalid when missing
 };

@@ -16,6 +16,8 @@
 #include "kestpushbutton.h"
 #include "profilefiles.h"
 #include "profileio.h"
+#include "stagedfile.h"
+#include "storelocks.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -470,18 +472,22 @@ private slots:
         QCOMPARE(MessageLog::anyContaining("DPI stage of profile"), 0);
     }
 
-    // A job whose save failed while a DPI stage was kept: refused whole, or after the first
-    // profile's file took the user's stage and the next file was refused. What the profile's
-    // file ends with is what the window holds: the stage reported, or the one the user saved.
+    // A job whose save failed while a DPI stage the mouse reported was kept: refused whole (a
+    // folder at the lock's name; another program's lock, another stage picked before Apply), or
+    // stopped by the disk once the first profile's file took the stage picked. The mouse still
+    // runs the stage it reported: the file ends with it, and the window keeps what it holds.
     void keptStageAfterAFailedSave_data()
     {
-        QTest::addColumn<bool>("inPart");
-        QTest::newRow("refused whole") << false;
-        QTest::newRow("landed in part") << true;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("refused whole") << "lock in the way" << false;
+        QTest::newRow("refused whole, another stage picked") << "held lock" << true;
+        QTest::newRow("landed in part, another stage picked") << "rename fails" << true;
     }
     void keptStageAfterAFailedSave()
     {
-        QFETCH(bool, inPart);
+        QFETCH(QString, fault);
+        QFETCH(bool, picked);
         MessageLog log;
         BoxWatcher boxes;
         WindowSession session;
@@ -489,31 +495,36 @@ private slots:
         const QString second = ProfileFilePath(g_deviceConfig.profileFiles[1]);
         // A folder at a lock's name refuses at once; another program's lock until it is let go.
         std::unique_ptr<Refusal> held;
-        if (inPart) {
+        if (fault == "lock in the way") {
+            QVERIFY(QDir().mkpath(first + ".lock"));
+        } else {
             held = std::make_unique<Refusal>(Refusal::HeldLock, first);
             QVERIFY(held->isReady());
-        } else {
-            QVERIFY(QDir().mkpath(first + ".lock"));
         }
         SimSendStatus(0, 3, g_deviceConfig.profiles[0].pollrate, 0);
         QTRY_COMPARE_WITH_TIMEOUT(MessageLog::notKept(keptStageOf(g_deviceConfig.profileFiles[0])), 1, 30000);
-        QTimer poll;
-        if (inPart) {
+        if (picked)
             session->m_pDPIWindow->MouseinSignal(1);
+        QTimer poll;
+        if (fault == "held lock")
+            SetSettingsLockWaitForTesting(100);  // the job's wait for it
+        if (fault == "rename fails") {
             ProfileRecord &next = g_deviceConfig.profiles[1];
             next.dpi = quint8(next.dpi == 2 ? 3 : 2);  // its file is saved after the first one
-            QVERIFY(QDir().mkpath(second + ".lock"));
+            SetCommitFailsForTesting([second](const QString &target) { return target == second; });
             // The first file's lock is let go once the job waits for it.
             liftOnceAJobRuns(poll, *held);
         }
         apply(*session.window);
+        SetCommitFailsForTesting({});
+        SetSettingsLockWaitForTesting(0);
         QVERIFY(!poll.isActive());
         QCOMPARE(boxes.texts.size(), 1);  // the save's failure
-        QVERIFY(QDir(first + ".lock").removeRecursively() && QDir(second + ".lock").removeRecursively());
+        QVERIFY(!held || held->lift());
+        QVERIFY(QDir(first + ".lock").removeRecursively());
         reportOtherLevel(*session.window);
-        const int stage = inPart ? 1 : 3;
-        QCOMPARE(int(g_deviceConfig.profiles[0].dpi), stage);
-        QVERIFY(fileBytes(first).contains("\ndpi=" + QByteArray::number(stage) + "\n"));
+        QCOMPARE(int(g_deviceConfig.profiles[0].dpi), picked ? 1 : 3);
+        QVERIFY(fileBytes(first).contains("\ndpi=3\n"));
     }
 
     // A kept value refused again for another cause is told again: another program's lock, then

@@ -19,6 +19,7 @@
 #include "kestsingledpi.h"
 #include "profilefiles.h"
 #include "profileio.h"
+#include "stagedfile.h"
 #include "storelocks.h"
 #include "unsentmark.h"
 
@@ -305,55 +306,87 @@ private slots:
         QVERIFY(QFileInfo(lock).isDir());
     }
 
-    // Another program holds a profile file's lock while the job saves. Every file of the job
-    // takes its place before the download's first report, so nothing reaches the mouse and the
-    // box is true. A save stopped after an earlier file took its place leaves the unsent mark:
-    // once the lock goes, the next job sends every section.
+    // Another program holds a profile file's lock while the job saves (Apply, Reset All, LOAD
+    // of a configuration file): nothing reaches the mouse, the box is true, and no file changed,
+    // also when the lock is a later file's than the first. A save the disk stopped after an
+    // earlier file took its place leaves the unsent mark: the next job sends every section.
     void refusedProfileFileSendsNothing_data()
     {
-        QTest::addColumn<bool>("resetAll");
+        QTest::addColumn<QString>("action");
         QTest::addColumn<int>("refusedSlot");
-        QTest::newRow("DPI stage, Apply") << false << 0;
-        QTest::newRow("DPI stage, Apply, the second file refused") << false << 1;
-        QTest::newRow("Reset All") << true << 0;
+        QTest::addColumn<bool>("renameFails");
+        QTest::newRow("DPI stage, Apply") << "Apply" << 0 << false;
+        QTest::newRow("DPI stage, Apply, the second file's rename failing") << "Apply" << 1 << true;
+        QTest::newRow("Reset All") << "Reset All" << 0 << false;
+        QTest::newRow("Reset All, the third file refused") << "Reset All" << 2 << false;
+        QTest::newRow("LOAD, the third file refused") << "LOAD" << 2 << false;
     }
     void refusedProfileFileSendsNothing()
     {
-        QFETCH(bool, resetAll);
+        QFETCH(QString, action);
         QFETCH(int, refusedSlot);
+        QFETCH(bool, renameFails);
         SetSettingsLockWaitForTesting(100);  // the job's wait for the held lock
         startWindow();
         BoxWatcher watcher;
+        const QString conf = m_session->install.path() + "/before.conf";
+        QCOMPARE(SaveConfigV2(g_deviceConfig, conf, GetCurrentProductName()), kStoreOk);
         const auto changeStages = [this] {
             moveStageBar(1);  // the current profile's, which Apply takes from the page
             g_deviceConfig.profiles[1].dpiInfo[1].x += 1;
+            g_deviceConfig.profiles[2].dpiInfo[1].x += 1;
         };
         changeStages();
         apply();  // the files and the mouse now differ from the defaults
         const QByteArray stageOnMouse = SimDpiStage(1);
         changeStages();
-        Refusal refused(Refusal::HeldLock, ProfileFilePath(g_deviceConfig.profileFiles[refusedSlot]));
-        QVERIFY(refused.isReady());
+        QStringList files{ConfigIniPath()};
+        for (const QString &name : g_deviceConfig.profileFiles)
+            files << ProfileFilePath(name);
+        const auto contents = [&files] {
+            QList<QByteArray> texts;
+            for (const QString &file : files) {
+                texts << QByteArray();
+                ReadWholeFile(file, texts.last());
+            }
+            return texts;
+        };
+        StopBatteryThread();  // the battery level it reports is written into Config.ini
+        QCoreApplication::processEvents();
+        const QList<QByteArray> before = contents();
+        const QString refusedFile = files[1 + refusedSlot];
+        std::unique_ptr<Refusal> refused;
+        if (renameFails) {
+            SetCommitFailsForTesting([refusedFile](const QString &target) { return target == refusedFile; });
+        } else {
+            refused = std::make_unique<Refusal>(Refusal::HeldLock, refusedFile);
+            QVERIFY(refused->isReady());
+        }
         SimClearLog();
-        if (resetAll)
+        if (action == "Reset All")
             QTest::mouseClick(m_window->m_pResetAllButton, Qt::LeftButton);
+        else if (action == "LOAD")
+            m_window->loadConfigFile(conf);
         else
             apply();
+        SetCommitFailsForTesting({});
         QVERIFY(!m_window->isJobRunning());
-        QCOMPARE(watcher.texts.size(), resetAll ? 2 : 1);  // Reset All asks first
+        QCOMPARE(watcher.texts.size(), action == "Reset All" ? 2 : 1);  // Reset All asks first
         QCOMPARE(watcher.texts.last(), QString("The file could not be written. The mouse was not changed."));
         for (quint8 command : {kCmdBeginEnd, kCmdSettingsBlock, kCmdDpiStages, kCmdButtonTable, kCmdLightingTable})
             QCOMPARE(SimWriteCountOf(command), 0);
         QCOMPARE(SimDpiStage(1), stageOnMouse);
-        if (refusedSlot > 0)
+        if (renameFails)
             QCOMPARE(GetDiff(), 1);
-        QVERIFY(refused.lift());
+        else
+            QCOMPARE(contents(), before);
+        QVERIFY(!refused || refused->lift());
         watcher.texts.clear();
         SimClearLog();
         apply();
         QCOMPARE(watcher.texts, QStringList());
         QVERIFY(SimDpiStage(1) != stageOnMouse);
-        if (refusedSlot > 0) {
+        if (renameFails) {
             for (quint8 command : {kCmdSettingsBlock, kCmdDpiStages, kCmdButtonTable, kCmdLightingTable})
                 QVERIFY(SimLogHasCommand(command));
         }
@@ -382,6 +415,31 @@ private slots:
         QCOMPARE(watcher.texts, QStringList{"Send data failed, please try again."});
         QCOMPARE(SimSelectedProfile(), -1);
         QCOMPARE(SimCommits().size(), commits + 1 + 5);  // the rest still went
+    }
+
+    // A profile the mouse did not select is not the one it runs: the next Apply, with nothing
+    // edited, sends it.
+    void refusedSelectSentByTheNextApply()
+    {
+        startWindow();
+        StopBatteryThread();  // its queries must not take the fault
+        BoxWatcher watcher;
+        m_window->m_pSlotActions[2]->trigger();
+        apply();
+        m_window->m_pSlotActions[0]->trigger();
+        QCOMPARE(SimSelectedProfile(), 0);
+        SimSetFault(SimFault::WriteFails, 0, 1);
+        m_window->m_pSlotActions[2]->trigger();
+        QCOMPARE(watcher.texts, QStringList{"Send data failed, please try again."});
+        QCOMPARE(SimSelectedProfile(), 0);
+        SimClearFaults();
+        watcher.texts.clear();
+        SimClearLog();
+        apply();
+        QCOMPARE(watcher.texts, QStringList());
+        // The profile it runs comes with the settings.
+        QVERIFY(SimLogHasCommand(kCmdSettingsBlock));
+        QCOMPARE(quint8(SimArea(kCmdSettingsBlock)[6]), quint8(2));
     }
 
     // With profile 2 current, its DPI stages and buttons are the ones the mouse gets.

@@ -588,8 +588,7 @@ private slots:
             << QStringList{"job 6, signalled 1, sent 0, recorded 20", "after: Profile 1 at 20, diff 0", "changed: none"};
         QTest::newRow("the redone Config.ini not synced")
             << "new name" << configSyncsFail(2, 2)
-            << QStringList{"job 6, signalled 1, sent 0, recorded 20", "after: Profile 1 at 20, diff 1",
-                           "changed: /Config.ini, /Profile/From Conf.prof"};
+            << QStringList{"job 6, signalled 1, sent 0, recorded 20", "after: Profile 1 at 20, diff 0", "changed: none"};
         QTest::newRow("the Diff=0 text not synced, the long way then")
             << "value" << configSyncsFail(2, 2)
             << QStringList{"job 0, signalled 1, sent 19, recorded 77", "after: Profile 1 at 77, diff 0",

@@ -187,14 +187,10 @@ private slots:
         ReadWholeFile(path, now);
         QCOMPARE(now, old);
         if (keyAddedMeanwhile) {
-            SetBeforeStagedCommitForTesting([&](const QString &) {
-                QSettings other(path, QSettings::IniFormat);
-                other.setValue("Other/Key", 7);
-            });
+            QSettings other(path, QSettings::IniFormat);
+            other.setValue("Other/Key", 7);
         }
-        const bool committed = staged.commit();
-        SetBeforeStagedCommitForTesting({});
-        QVERIFY(committed);
+        QVERIFY(staged.commit());
         ProfileRecord read;
         QCOMPARE(ReadProfileFile(read, "Game"), kStoreOk);
         QCOMPARE(profileDifference(read, record), QString());

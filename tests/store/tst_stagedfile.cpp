@@ -119,22 +119,17 @@ private slots:
         QCOMPARE(QSettings(target, QSettings::IniFormat).value("Config/Name").toString(), QString("new"));
     }
 
-    // A sync the disk refuses stops the commit at that file, which keeps its old text, as do
-    // those after it: the files before it are in place already (profiles go first, under the
-    // unsent mark), and only theirs is recorded. The warning names the disk's error.
+    // A sync the disk refuses stops the commit before any file takes its place: every file
+    // keeps its old text, and none is recorded. The warning names the disk's error.
     void failedSyncKeepsTheOldFiles_data()
     {
         QTest::addColumn<QString>("failing");
-        QTest::addColumn<QByteArray>("first");
-        QTest::addColumn<QStringList>("recorded");
-        QTest::newRow("the first file's sync") << "a.prof" << QByteArray("old a") << QStringList();
-        QTest::newRow("the second file's sync") << "Config.ini" << QByteArray("new a") << QStringList{"a.prof"};
+        QTest::newRow("the first file's sync") << "a.prof";
+        QTest::newRow("the second file's sync") << "Config.ini";
     }
     void failedSyncKeepsTheOldFiles()
     {
         QFETCH(QString, failing);
-        QFETCH(QByteArray, first);
-        QFETCH(QStringList, recorded);
         const QString firstFile = m_dir->path() + "/a.prof";
         const QString second = m_dir->path() + "/Config.ini";
         QVERIFY(writeFixture(firstFile, "old a"));
@@ -152,8 +147,8 @@ private slots:
         const bool committed = staged.commit();
         SetSyncFailsForTesting({});
         QVERIFY(!committed);
-        QCOMPARE(done, recorded);
-        QCOMPARE(contents(firstFile), first);
+        QCOMPARE(done, QStringList());
+        QCOMPARE(contents(firstFile), QByteArray("old a"));
         QCOMPARE(contents(second), QByteArray("old config"));
         QCOMPARE(entries(m_dir->path()), (QStringList{"Config.ini", "a.prof"}));
     }
