@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,10 +16,47 @@
 
 namespace {
 
-// A folder the user owns and nobody else may write.
+// The user's own private group (as umask 002 goes with on Debian): the user is among its
+// members, and nobody else is, neither listed in it nor having it as primary group. A group
+// that cannot be looked up, or lists a name that is no user, is not.
+bool groupOfTheUsersAlone(gid_t gid)
+{
+    const uid_t self = ::geteuid();
+    const group *entry = ::getgrgid(gid);
+    if (!entry)
+        return false;
+    // Copied first: the user look-ups below may reuse the group's buffers.
+    QList<QByteArray> listed;
+    for (char *const *member = entry->gr_mem; *member; ++member)
+        listed << QByteArray(*member);
+    bool member = false;
+    for (const QByteArray &name : listed) {
+        const passwd *user = ::getpwnam(name.constData());
+        if (!user || user->pw_uid != self)
+            return false;
+        member = true;
+    }
+    bool alone = true;
+    ::setpwent();
+    while (const passwd *user = ::getpwent()) {
+        if (user->pw_gid != gid)
+            continue;
+        alone = user->pw_uid == self;
+        if (!alone)
+            break;
+        member = true;
+    }
+    ::endpwent();
+    return alone && member;
+}
+
+// A folder the user owns and nobody else may write: the group may only where it is the
+// user's own private group.
 bool ownedAlone(const struct stat &info)
 {
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 022) == 0;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & S_IWOTH) != 0)
+        return false;
+    return (info.st_mode & S_IWGRP) == 0 || groupOfTheUsersAlone(info.st_gid);
 }
 
 // The home's cache folder ($XDG_CACHE_HOME, or ~/.cache), whose missing folders are made 0700
@@ -97,8 +136,8 @@ void openRuntimeFolder(OpenFolder &runtime, QString &why)
     }
     const QString name = "mousecfg-runtime";
     const QString own = cache + '/' + name;
-    if (!makeFolders(QFile::encodeName(own))) {
-        why = QString("cannot make the folder %1: %2").arg(own, qt_error_string(errno));
+    if (!makeFolders(QFile::encodeName(cache))) {
+        why = QString("cannot make the folder %1: %2").arg(cache, qt_error_string(errno));
         return;
     }
     OpenFolder parent;
@@ -106,8 +145,13 @@ void openRuntimeFolder(OpenFolder &runtime, QString &why)
         why = QString("cannot use the folder %1: %2").arg(cache, qt_error_string(errno));
         return;
     }
+    // Judged before anything is made in it.
     if (!ownedAlone(parent.info())) {
         why = QString("%1 is not a folder of the user's alone: another user could make %2 there").arg(cache, name);
+        return;
+    }
+    if (::mkdirat(parent.fd(), QFile::encodeName(name).constData(), 0700) != 0 && errno != EEXIST) {
+        why = QString("cannot make the folder %1: %2").arg(own, qt_error_string(errno));
         return;
     }
     if (!runtime.open(parent.fd(), name, O_NOFOLLOW, own) || runtime.info().st_uid != ::geteuid()) {

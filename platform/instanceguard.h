@@ -5,7 +5,9 @@
 // ($XDG_CACHE_HOME or ~/.cache, then mousecfg-runtime, mode 0700), so that the kernel drops it
 // when the process dies, however it dies, and no other user's file stands in the way: another
 // user cannot make a folder in the home, as one can in the temporary folder. A cache folder
-// others may write (one in a shared tmpfs) is refused, as is a lock file another user owns.
+// others may write (one in a shared tmpfs; its group only where that is the user's own
+// private group) or another user owns is refused, with nothing made in it, as is a lock file
+// another user owns.
 // Windows used a named mutex.
 
 #include <QString>

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -181,6 +182,26 @@ class StartupTest : public QObject {
         if (process.exitCode() != 0)
             return "nobody could not run " + script.toUtf8() + ": " + process.readAll();
         return QByteArray();
+    }
+
+    // Why `gid` is no group of the user's alone: the other users in it; empty when none is.
+    static QByteArray othersInGroup(gid_t gid)
+    {
+        QByteArray others;
+        if (const group *entry = ::getgrgid(gid)) {
+            for (char *const *member = entry->gr_mem; *member; ++member) {
+                const passwd *user = ::getpwnam(*member);
+                if (!user || user->pw_uid != ::geteuid())
+                    others += QByteArray(" ").append(*member);
+            }
+        }
+        ::setpwent();
+        while (const passwd *user = ::getpwent()) {
+            if (user->pw_gid == gid && user->pw_uid != ::geteuid())
+                others += QByteArray(" ").append(user->pw_name);
+        }
+        ::endpwent();
+        return others.trimmed();
     }
 
 private slots:
@@ -364,7 +385,67 @@ private slots:
         QVERIFY2(said.contains(told), said.constData());
         QVERIFY(!QFileInfo::exists(dir.path() + "/Configs/Config.ini"));
         QVERIFY(QDir(home.path() + "/elsewhere").isEmpty());
+        if (inTheWay == "shared cache")
+            QVERIFY(!QFileInfo::exists(own));  // nothing made in a folder refused
         process.kill();  // its box waits for the user
+        process.waitForFinished();
+    }
+
+    // Without XDG_RUNTIME_DIR the home's cache folder holds the guard's folder when it is the
+    // user's alone: the user's own, and writable besides only by the user's own private group
+    // (umask 002 under private user groups). Another user's folder, or one a group of other
+    // users may write, stops the start, and nothing is made in it.
+    void cacheFolderOfTheUsersAlone_data()
+    {
+        QTest::addColumn<QString>("owner");  // "self", or "nobody" (root only)
+        QTest::addColumn<QString>("group");  // "own": the user's primary group; "nogroup": nobody's (root only)
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("the user's") << "self" << "own" << 0700 << true;
+        QTest::newRow("the user's, writable by the user's own group") << "self" << "own" << 0775 << true;
+        QTest::newRow("the user's, writable by a group of other users") << "self" << "nogroup" << 0775 << false;
+        QTest::newRow("another user's") << "nobody" << "nogroup" << 0755 << false;
+        QTest::newRow("another user's, open to all") << "nobody" << "nogroup" << 0777 << false;
+    }
+    void cacheFolderOfTheUsersAlone()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QString, group);
+        QFETCH(int, mode);
+        QFETCH(bool, used);
+        const passwd *self = ::getpwuid(::geteuid());
+        QVERIFY(self);
+        const gid_t ownGroup = self->pw_gid;
+        if (group == "own") {
+            const QByteArray shared = othersInGroup(ownGroup);
+            if (!shared.isEmpty())
+                QSKIP(("the user's group is no private group here: " + shared).constData());
+        } else if (::geteuid() != 0) {
+            QSKIP("only root can give a folder to another user or to a group the user is not in");
+        }
+        QTemporaryDir dir, home, tmp;
+        const QString exe = makeInstall(dir, "Theta");
+        QVERIFY(!exe.isEmpty());
+        const QString cache = QFileInfo(fallbackFolder(home.path())).path();
+        QVERIFY(QDir().mkpath(cache));
+        const QByteArray path = QFile::encodeName(cache);
+        QCOMPARE(::chown(path.constData(), owner == "self" ? ::geteuid() : kNobody, group == "own" ? ownGroup : kNobody), 0);
+        QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+
+        QProcess process;
+        start(process, exe, home.path(), tmp.path());
+        if (used) {
+            QVERIFY(holdsGuard(process, fallbackFolder(home.path())));
+        } else {
+            const QByteArray told = "Cannot start: " + path + " is not a folder of the user's alone";
+            process.setReadChannel(QProcess::StandardError);
+            QByteArray said;
+            while (!said.contains(told) && process.waitForReadyRead(30000))
+                said += process.readAllStandardError();
+            QVERIFY2(said.contains(told), said.constData());
+            QVERIFY(!QFileInfo::exists(fallbackFolder(home.path())));
+        }
+        process.kill();  // a refused start's box waits for the user
         process.waitForFinished();
     }
 

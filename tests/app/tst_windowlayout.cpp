@@ -170,6 +170,30 @@ private slots:
         QVERIFY(m_window->m_pChargeIcon->isHidden());
     }
 
+    // The firmware updater reaches the mouse only over the cable: with the receiver alone the
+    // firmware tab says to connect the cable and asks nothing.
+    void firmwareUpdateOnlyOverTheCable_data()
+    {
+        QTest::addColumn<bool>("cable");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("receiver only") << false << "To update the firmware, please connect to the computer with a cable.";
+        QTest::newRow("receiver and cable") << true << "Do you want to upgrade the firmware?";
+    }
+    void firmwareUpdateOnlyOverTheCable()
+    {
+        QFETCH(bool, cable);
+        QFETCH(QString, box);
+        if (cable) {
+            SimPlugCable();
+            QCoreApplication::sendPostedEvents();  // the cable's announcements
+            QCOMPARE(g_deviceTable.entries[0].foundC, 1);
+        }
+        BoxWatcher boxes(0);  // No to the question: the updater is not started
+        KestPushButton *firmware = m_window->m_pFirmwareButton;
+        emit firmware->EnterSignal(firmware);
+        QCOMPARE(boxes.texts, QStringList{box});
+    }
+
     void batteryLevels_data()
     {
         QTest::addColumn<int>("raw");

@@ -1222,6 +1222,31 @@ private slots:
         QVERIFY(dialog.m_pGunSetButton->isHidden());
     }
 
+    // GUN SET belongs to the two languages that have it: shown in each, hidden in the others.
+    void gunSetShownInItsLanguagesOnly_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("language 0") << 0 << false;
+        QTest::newRow("language 1") << 1 << true;
+        QTest::newRow("language 2") << 2 << true;
+        QTest::newRow("language 3") << 3 << false;
+    }
+    void gunSetShownInItsLanguagesOnly()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, shown);
+        MacroFixture fixture({}, {{"MACRO_LIST/0", "m"}});
+        writeMacro("m", {});
+        struct Restore {
+            ~Restore() { g_langId = 0; }
+        } restore;
+        MacroDialog dialog(nullptr);
+        g_langId = language;
+        dialog.UpdateLanguage();
+        QCOMPARE(!dialog.m_pGunSetButton->isHidden(), shown);
+    }
+
     // The fixture has no skin: the editor and its command tree are drawn, shown and restyled
     // without a single message.
     void missingSkinPrintsNothing()
