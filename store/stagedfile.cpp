@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,29 +53,55 @@ bool mayFollow(const QString &link, const struct stat &linkInfo)
 qint64 millisecondsOf(const timespec &t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
 
 // How long a commit waits for the readers of the file it replaced, and how long it gives them
-// when it cannot see them (the file not ours, or reachable by another name).
+// when it cannot see them.
 constexpr int kReadersWaitMs = 200;
 constexpr int kUnseenReadersMs = 1;
 
-// Returns once no other open of the replaced file `fd` remains, or the wait's bound has passed:
-// a write lease is granted only to a file's one open. A QSettings object that read the old
-// text keeps it open until it has taken the size and time of what then lies at its name.
-void waitForReadersOf(int fd)
+// The signal of a lease's break, in place of SIGIO, whose default ends the process. The kernel
+// drops SIGURG unsent while nothing handles it: no call is interrupted either (EINTR).
+constexpr int kLeaseBreakSignal = SIGURG;
+
+// A commit that could not make sure the old text's readers were done: told once per file and
+// cause, as every later commit of that file likely meets the same.
+void tellUnseenReaders(const QString &file, const QString &why)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_nlink != 0) {
-        // Another name still leads to it (a lease would be broken by the next open there).
+    static std::mutex mutex;
+    static std::set<std::pair<QString, QString>> told;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert({file, why}).second)
+            return;
+    }
+    qCInfo(lcStore).noquote() << "a slow reader of" << ('"' + file + '"') << "may write over its new text:" << why;
+}
+
+// Returns once no other open of the replaced file `fd` remains, or the wait's bound has passed:
+// a write lease is granted only to a file's one open, and let go of at once. A QSettings object
+// that read the old text keeps it open until it has taken the size and time of what then lies
+// at its name. `file` names it in the log.
+void waitForReadersOf(int fd, const QString &file)
+{
+    const auto unseen = [&file](const QString &why) {
+        tellUnseenReaders(file, why);
         QThread::msleep(kUnseenReadersMs);
+    };
+    // Set first: a lease may break as soon as it is granted.
+    if (::fcntl(fd, F_SETSIG, kLeaseBreakSignal) != 0) {
+        unseen(QStringLiteral("its readers cannot be seen (%1)").arg(strerror(errno)));
         return;
     }
     const QDeadlineTimer deadline(kReadersWaitMs);
     while (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
         if (errno != EAGAIN) {
-            QThread::msleep(kUnseenReadersMs);
+            // Only the file's owner may lease it; some file systems give no leases.
+            unseen(errno == EACCES ? QStringLiteral("another user's file, whose readers cannot be seen")
+                                   : QStringLiteral("its readers cannot be seen (%1)").arg(strerror(errno)));
             return;
         }
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            tellUnseenReaders(file, QStringLiteral("still read after %1 ms").arg(kReadersWaitMs));
             return;
+        }
         QThread::usleep(100);
     }
     ::fcntl(fd, F_SETLEASE, F_UNLCK);
@@ -228,7 +257,7 @@ bool StagedFile::commit()
         // edit of the old text over ours. Our caller holds the lock: once the old text's readers
         // are done, the new file's time moves on, and each of them finds a changed file.
         if (m_replaced >= 0)
-            waitForReadersOf(m_replaced);
+            waitForReadersOf(m_replaced, m_target);
         struct stat written {};
         if (::fstat(m_fd, &written) == 0)
             moveTimePast(m_fd, millisecondsOf(written.st_mtim));

@@ -5,6 +5,20 @@
 // Here too: the commit group of one save, file stamps, whole-file reads, and copies put in place.
 // A target that is a symbolic link is not replaced: the file it leads to is, as QSettings does
 // (LinkedFile).
+//
+// What a commit guarantees another process that writes the same file through QSettings: once
+// the replaced file's last reader lets it go, the new file's time moves on, so that a QSettings
+// object that read the old text reads the file again before it writes, and none of our keys is
+// lost to it. That stops where the readers cannot be waited for, and the commit then goes on:
+// a reader slower than 200 ms (a process stopped or swapped out while it reads, a slow network
+// file system), or a replaced file that cannot be leased (another user's, as in a folder two
+// users share; a file system without leases), where the readers get 1 ms. The log tells each
+// such file once per cause.
+// The readers are seen through a lease, which any open of the file breaks (also one through
+// /proc/<pid>/fd, or a fanotify listener's) with a signal: the commit sets it to SIGURG, whose
+// default is to be ignored, on each file it leases. So no lease's signal ends or interrupts a
+// program that links the store, and none needs to set anything up; such a program does not
+// handle SIGURG.
 
 #include <QByteArray>
 #include <QFile>

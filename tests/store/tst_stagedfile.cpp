@@ -1,4 +1,6 @@
-// Files replaced whole through a temporary file beside them, on a real folder.
+// Files replaced whole through a temporary file beside them, on a real folder. The other
+// processes some rows need are this test run again with the arguments of `holdOpen`,
+// `openReplaced` or `commitTwice`.
 #include "../unprivileged.h"
 #include "filenames.h"
 #include "iniedit.h"
@@ -6,13 +8,119 @@
 #include "temporarynames.h"
 #include "storefixture.h"
 
+#include <QProcess>
 #include <QSettings>
 
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <future>
+#include <mutex>
+#include <poll.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+const char kHoldOpenArgument[] = "--hold-open";
+const char kOpenReplacedArgument[] = "--open-replaced";
+const char kCommitTwiceArgument[] = "--commit-twice";
+
+// The other process: keeps the file open until its input closes. Prints "open" once it is.
+int holdOpen(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    std::fputs("open\n", stdout);
+    std::fflush(stdout);
+    char c;
+    while (std::fread(&c, 1, 1, stdin) == 1) {
+    }
+    return 0;
+}
+
+// The other process, as a desktop indexer or an audit tool: opens each file of process `pid`
+// that a rename took `name` from, through /proc/<pid>/fd, again and again until its input
+// closes. Prints "watching" once it begins, and at its end how many such opens it made.
+int openReplaced(const QString &pid, const QString &name)
+{
+    const QByteArray fds = "/proc/" + pid.toLatin1() + "/fd/";
+    const QByteArray replaced = QFile::encodeName(name) + " (deleted)";
+    std::fputs("watching\n", stdout);
+    std::fflush(stdout);
+    qint64 opens = 0;
+    for (pollfd input{0, POLLIN, 0}; ::poll(&input, 1, 0) == 0;) {
+        DIR *folder = ::opendir(fds.constData());
+        if (!folder)
+            return 1;
+        while (const dirent *entry = ::readdir(folder)) {
+            const QByteArray link = fds + entry->d_name;
+            char target[4096];
+            const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+            if (size <= 0 || QByteArray(target, int(size)) != replaced)
+                continue;
+            // Many opens while it is there: one of them may come while the file is leased.
+            for (int i = 0; i < 100; ++i) {
+                const int fd = ::open(link.constData(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0)
+                    break;
+                struct stat info {};
+                opens += ::fstat(fd, &info) == 0 && info.st_nlink == 0;
+                ::close(fd);
+            }
+        }
+        ::closedir(folder);
+    }
+    std::printf("%lld\n", opens);
+    return 0;
+}
+
+// The other process, one that may not lease the file: two commits of new texts.
+int commitTwice(const QString &path)
+{
+    for (const QByteArray text : {"first", "second"}) {
+        StagedFile file(path);
+        if (!file.write(text) || !file.commit())
+            return 1;
+    }
+    return 0;
+}
+
+// The store's info lines logged while it lives; other messages go on to the handler that was
+// there before.
+class StoreInfoLines {
+public:
+    StoreInfoLines() { s_previous = qInstallMessageHandler(&StoreInfoLines::handle); }
+    ~StoreInfoLines()
+    {
+        qInstallMessageHandler(s_previous);
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_lines.clear();
+    }
+    // Those naming `file`.
+    QStringList about(const QString &file) const
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        return s_lines.filter('"' + file + '"');
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type != QtInfoMsg || qstrcmp(context.category, "veskaro.store") != 0) {
+            s_previous(type, context, text);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_lines << text;
+    }
+
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 QStringList entries(const QString &folder)
 {
@@ -416,7 +524,124 @@ private slots:
         else
             QCOMPARE(contents(target), result == int(NewFileCopy::Written) ? QByteArray("ours") : QByteArray("theirs"));
     }
+
+    // A process that opens the files we replace through /proc/<pid>/fd, as desktop indexers and
+    // audit tools do, breaks the lease a commit takes to see the old text's readers: the break's
+    // signal ends nothing, and every commit lands.
+    void leaseBreaksEndNothing()
+    {
+        const QString target = QDir(m_dir->path()).canonicalPath() + "/Config.ini";
+        QVERIFY(writeFixture(target, "old"));
+        QProcess opener;
+        opener.start(QCoreApplication::applicationFilePath(), {kOpenReplacedArgument, QString::number(::getpid()), target});
+        QVERIFY(opener.waitForReadyRead(30000));
+        QCOMPARE(opener.readLine(), QByteArray("watching\n"));
+        for (int i = 0; i < 2000; ++i) {
+            const QByteArray text = QByteArray::number(i);
+            StagedFile file(target);
+            QVERIFY(file.write(text) && file.commit());
+            QCOMPARE(contents(target), text);
+        }
+        opener.closeWriteChannel();
+        QVERIFY(opener.waitForFinished(30000));
+        QCOMPARE(opener.exitCode(), 0);
+        const qint64 opens = opener.readAll().trimmed().toLongLong();
+        QVERIFY2(opens > 0, "the other process never opened a replaced file");
+    }
+
+    // Another process keeps the file open past every wait (an editor, a stopped process): the
+    // write returns all the same, while that process still holds the file.
+    void writeReturnsBesideAnOpenFile()
+    {
+        const QString target = m_dir->path() + "/Config.ini";
+        QVERIFY(writeFixture(target, "[Config]\nName=old\n"));
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {kHoldOpenArgument, target});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine(), QByteArray("open\n"));
+        std::packaged_task<bool()> write(
+            [&target] { return CommitIniEdit(target, [](QSettings &settings) { settings.setValue("Config/Name", "new"); }); });
+        std::future<bool> written = write.get_future();
+        std::thread writer(std::move(write));
+        const bool returned = written.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        const bool held = holder.state() == QProcess::Running;
+        holder.closeWriteChannel();  // lets a write that waits on it go
+        writer.join();
+        QVERIFY(holder.waitForFinished(30000));
+        QVERIFY2(returned, "the write still waited after 30 s");
+        QVERIFY(held);
+        QVERIFY(written.get());
+        QCOMPARE(QSettings(target, QSettings::IniFormat).value("Config/Name").toString(), QString("new"));
+    }
+
+    // A reader that keeps the replaced file open past the commit's wait, also one that reached
+    // it by another name: the log says so once for the file, and the commits land.
+    void slowReaderTold_data()
+    {
+        QTest::addColumn<bool>("throughAnotherName");
+        QTest::newRow("by the file's name") << false;
+        QTest::newRow("by another name") << true;
+    }
+    void slowReaderTold()
+    {
+        QFETCH(bool, throughAnotherName);
+        const QString target = m_dir->path() + "/Config.ini";
+        const QString otherName = m_dir->path() + "/other.ini";
+        QVERIFY(writeFixture(target, "old"));
+        const StoreInfoLines lines;
+        for (const QByteArray text : {"first", "second"}) {
+            if (throughAnotherName) {
+                QFile::remove(otherName);
+                QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(otherName).constData()), 0);
+            }
+            QFile reader(throughAnotherName ? otherName : target);
+            QVERIFY(reader.open(QIODevice::ReadOnly));
+            StagedFile file(target);
+            QVERIFY(file.write(text) && file.commit());
+            QCOMPARE(contents(target), text);
+        }
+        const QStringList told = lines.about(target);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains("still read after 200 ms"), qPrintable(told.first()));
+    }
+
+    // Another user's file, writable by us (a folder two users share): its readers cannot be
+    // seen, which the log says, and the commit lands.
+    void anotherUsersFileTold()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user takes root");
+        const QString target = m_dir->path() + "/Config.ini";
+        QVERIFY(writeFixture(target, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+        const QByteArray closed = ClosedToNobody(QCoreApplication::applicationFilePath(), S_IXOTH)
+                                  + ClosedToNobody(m_dir->path(), S_IWOTH | S_IXOTH);
+        if (!closed.isEmpty())
+            QSKIP(closed.constData());
+        NobodyProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {kCommitTwiceArgument, target});
+        QVERIFY(child.waitForFinished(30000));
+        const QString output = QString::fromUtf8(child.readAll());
+        if (child.exitCode() == NobodyProcess::kCannotBecomeNobody)
+            QSKIP("root cannot become nobody here");
+        QVERIFY2(child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.count("another user's file") == 1, qPrintable(output));
+        QCOMPARE(contents(target), QByteArray("second"));
+    }
 };
 
-QTEST_GUILESS_MAIN(StagedFileTest)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], kHoldOpenArgument) == 0)
+        return holdOpen(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], kOpenReplacedArgument) == 0)
+        return openReplaced(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && qstrcmp(argv[1], kCommitTwiceArgument) == 0)
+        return commitTwice(QString::fromLocal8Bit(argv[2]));
+    StagedFileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_stagedfile.moc"
