@@ -23,13 +23,13 @@ private slots:
     {
         BoxWatcher boxes;
         QString model;
-        // The committed sample, set up as a first start does; the model's picture in the skin.
+        // The committed sample, apart and in place, as the build puts it; the model's picture.
         WindowSession session(true, [&model](const QString &appDir) {
             const QString sample = SampleConfigDir();
             QVERIFY(QDir().mkpath(QFileInfo(sample).path()));
-            QVERIFY(QProcess::execute("cp", {"-R", SOURCE_ROOT "/resources/device/Configs", sample}) == 0);
             QVERIFY(QDir(GetConfigDir()).removeRecursively());
-            QVERIFY(SetUpDataFolder(nullptr));
+            for (const QString &copy : {sample, GetConfigDir()})
+                QCOMPARE(QProcess::execute("cp", {"-R", SOURCE_ROOT "/resources/device/Configs", copy}), 0);
             model = QSettings(sample + "/Config.ini", QSettings::IniFormat).value("Mouse_List/0").toString();
             QVERIFY(!model.isEmpty());
             QImage picture(60, 80, QImage::Format_RGB32);
