@@ -88,6 +88,7 @@ private slots:
         QTest::addColumn<bool>("marked");
         QTest::addColumn<bool>("partial");
         QTest::newRow("set up by an earlier version") << false << false;
+        QTest::newRow("set up by an earlier version, a partial copy beside it") << false << true;
         QTest::newRow("a partial copy beside it") << true << true;
     }
     void removedSampleFilesStayRemoved()
