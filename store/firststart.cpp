@@ -1,5 +1,6 @@
 #include "firststart.h"
 
+#include "iniedit.h"
 #include "settings.h"
 #include "storelogging.h"
 
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QThread>
 
 #include <cerrno>
@@ -23,7 +25,7 @@ constexpr int kSetUpLockWaitMs = 10000;
 constexpr int kSetUpLockRetryMs = 10;
 
 // Made last in a set-up's Configs/: one that a write made anew (the settings folder removed
-// while the program ran) lacks it, and is finished at the next start.
+// while the program ran) lacks it, and is completed at the next start.
 const QString kSetUpMark = QStringLiteral(".set-up");
 
 enum class Existing { Replace, Keep };
@@ -146,8 +148,92 @@ QString markSetUp(const QString &configs)
     return QString();
 }
 
-// Empty, or what failed. Marking Configs/ set up, then removing the partial copy, are the last
-// steps of a set-up: looked at in this order, a start that finds no work finds Configs/ whole.
+// Empty, or the file that could not be removed and why. A link is removed, not followed.
+QString removeTree(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT ? QString() : QString("%1: %2").arg(path, qt_error_string(errno));
+    if (S_ISDIR(info.st_mode)) {
+        for (const QString &entry : QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            const QString failed = removeTree(path + '/' + entry);
+            if (!failed.isEmpty())
+                return failed;
+        }
+    }
+    if ((S_ISDIR(info.st_mode) ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0 || errno == ENOENT)
+        return QString();
+    return QString("%1: %2").arg(path, qt_error_string(errno));
+}
+
+// The keys of the sample's Config.ini that the one in `configs` lacks.
+QStringList lackedSampleKeys(const QSettings &sampleIni, const QString &configs)
+{
+    QStringList lacked;
+    ReadIniUncached(configs + "/Config.ini", [&](const QSettings &own) {
+        for (const QString &key : sampleIni.allKeys()) {
+            if (!own.contains(key))
+                lacked << key;
+        }
+    });
+    return lacked;
+}
+
+// Empty, or what failed. A Configs/ not marked set up is one an earlier version set up, whose
+// Config.ini holds every key of the sample's (no write of ours removes one): the user's as the
+// user left it, only marked. Or a write made it anew after the folder was removed (or made
+// its Config.ini so): it gets every sample file it lacks and every sample key its Config.ini
+// lacks, the user's own kept, and is marked only then, so that a start that cannot finish it
+// leaves the work to the next.
+QString complete(const QString &sample, const QString &configs)
+{
+    const QSettings sampleIni(sample + "/Config.ini", QSettings::IniFormat);
+    const QStringList lacked = lackedSampleKeys(sampleIni, configs);
+    if (!lacked.isEmpty()) {
+        const QString failed = copyTree(sample, configs, Existing::Keep);
+        if (!failed.isEmpty())
+            return failed;
+        // Through the store's write path: another program may write the file this instant.
+        const auto addLacked = [&](QSettings &own) {
+            for (const QString &key : lacked) {
+                if (!own.contains(key))
+                    own.setValue(key, sampleIni.value(key));
+            }
+        };
+        if (!CommitIniEdit(configs + "/Config.ini", addLacked))
+            return QString("cannot add the sample's keys to %1").arg(configs + "/Config.ini");
+    }
+    return markSetUp(configs);
+}
+
+// An existing Configs/ is used whatever befalls it: a completion that cannot be done (the set-up
+// lock not taken included), and a partial copy beside it that cannot be removed, are each
+// warned of once. Marking Configs/ set up, then removing the partial copy, are the last steps
+// of a set-up: looked at in this order, a start that finds no work finds Configs/ whole.
+void finishExisting(const QString &sample, const QString &target, const QString &partial, const QString &lockFailure)
+{
+    if (!isSetUp(target)) {
+        const QString failed = lockFailure.isEmpty() ? complete(sample, target) : lockFailure;
+        if (!failed.isEmpty()) {
+            qCWarning(lcStore).noquote() << "The settings folder" << target << "is used as it is, not set up:" << failed;
+            return;
+        }
+    }
+    if (!QFileInfo::exists(partial))
+        return;
+    QString failed = lockFailure;
+    if (failed.isEmpty()) {
+        const QString notRemoved = removeTree(partial);
+        if (!notRemoved.isEmpty())
+            failed = QString("cannot remove it (%1)").arg(notRemoved);
+    }
+    if (!failed.isEmpty())
+        qCWarning(lcStore).noquote() << "The leftover" << partial << "of an earlier first start stays:" << failed;
+}
+
+// Empty, or what failed: only a Configs/ that is not there and cannot be made, or what stands
+// in the way of one, stops the start.
 QString setUp(const QString &sample, const QString &data)
 {
     const QString target = data + "/Configs";
@@ -163,25 +249,14 @@ QString setUp(const QString &sample, const QString &data)
         return QString("cannot make the folder %1").arg(data);
     const SetUpLock lock(data + "/Configs.lock");
     if (QFileInfo(target).isDir()) {
-        // Files the sample has and Configs/ lacks are added; the user's own stay.
-        QString failed = lock.failure();
-        if (failed.isEmpty())
-            failed = copyTree(sample, target, Existing::Keep);
-        if (failed.isEmpty() && !isSetUp(target))
-            failed = markSetUp(target);
-        if (!failed.isEmpty() && !isSetUp(target))
-            return failed;
-        // Only the partial copy beside a Configs/ set up is left: the start goes on without it.
-        if (failed.isEmpty() && QFileInfo::exists(partial) && !QDir(partial).removeRecursively())
-            failed = "cannot remove it";
-        if (!failed.isEmpty())
-            qCWarning(lcStore).noquote() << "The leftover" << partial << "of an earlier first start stays:" << failed;
+        finishExisting(sample, target, partial, lock.failure());
         return QString();
     }
     if (!lock.failure().isEmpty())
         return lock.failure();
-    if (!QDir(partial).removeRecursively())
-        return QString("cannot remove %1").arg(partial);
+    const QString notRemoved = removeTree(partial);
+    if (!notRemoved.isEmpty())
+        return QString("cannot remove %1 (%2)").arg(partial, notRemoved);
     QString failed = copyTree(sample, partial, Existing::Replace);
     if (failed.isEmpty())
         failed = markSetUp(partial);
@@ -195,9 +270,10 @@ QString setUp(const QString &sample, const QString &data)
 bool SetUpDataFolder(QString *why)
 {
     const QString data = DataDir();
-    if (data == AppDir())
+    const QString sample = SampleConfigDir();
+    if (data == AppDir() && !QFileInfo(sample).isDir())
         return true;
-    const QString failed = setUp(SampleConfigDir(), data);
+    const QString failed = setUp(sample, data);
     if (failed.isEmpty())
         return true;
     if (why)

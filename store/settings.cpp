@@ -15,6 +15,14 @@
 namespace {
 
 QString g_appDirOverride;
+QString g_dataDirOverride;
+
+QString withoutTrailingSlash(QString dir)
+{
+    while (dir.size() > 1 && dir.endsWith('/'))
+        dir.chop(1);
+    return dir;
+}
 
 // A value that is not a number reads as 0, a missing key as its default.
 int readInt(const QString &file, const QString &key, int fallback = 0)
@@ -73,20 +81,21 @@ QString AppDir()
 
 QString DataDir()
 {
+    if (!g_dataDirOverride.isEmpty())
+        return g_dataDirOverride;
     if (!g_appDirOverride.isEmpty())
         return g_appDirOverride;
     return programFolders().data;
 }
 
-void SetAppDir(const QString &dir)
+void SetAppDir(const QString &dir, const QString &dataDir)
 {
-    g_appDirOverride = dir;
-    while (g_appDirOverride.size() > 1 && g_appDirOverride.endsWith('/'))
-        g_appDirOverride.chop(1);
+    g_appDirOverride = withoutTrailingSlash(dir);
+    g_dataDirOverride = withoutTrailingSlash(dataDir);
 }
 
 QString GetConfigDir() { return DataDir() + "/Configs"; }
-QString SampleConfigDir() { return AppDir() + "/Configs"; }
+QString SampleConfigDir() { return AppDir() + (DataDir() == AppDir() ? "/sample/Configs" : "/Configs"); }
 QString ConfigIniPath() { return GetConfigDir() + "/Config.ini"; }
 QString LangConfigIniPath() { return GetConfigDir() + "/LangConfig.ini"; }
 

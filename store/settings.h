@@ -23,11 +23,14 @@ extern const char kProgramName[];
 // is copied from the assets' sample device on the first start (SetUpDataFolder, firststart.h).
 QString AppDir();
 QString DataDir();
-// Tests: both folders are `dir`; an empty `dir` goes back to the decided ones.
-void SetAppDir(const QString &dir);
+// Tests: both folders are `dir`, or the data folder is `dataDir` apart; an empty `dir` goes
+// back to the decided ones.
+void SetAppDir(const QString &dir, const QString &dataDir = QString());
 // DataDir() + "/Configs".
 QString GetConfigDir();
-// AppDir() + "/Configs": the sample settings a data folder apart is set up from.
+// The sample settings Configs/ is set up from: AppDir() + "/Configs" where the data folder is
+// apart; where it is the program's own, whose Configs/ is the user's, the copy the build keeps
+// apart from it, AppDir() + "/sample/Configs" (none in a folder without one: nothing to set up).
 QString SampleConfigDir();
 QString ConfigIniPath();      // GetConfigDir() + "/Config.ini"
 QString LangConfigIniPath();  // GetConfigDir() + "/LangConfig.ini"

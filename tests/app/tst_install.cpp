@@ -303,7 +303,7 @@ private slots:
         // An earlier first start killed while it copied the sample settings.
         QTest::newRow("installed, partial copy left") << "installed" << true << "partial";
         // Two earlier first starts at once, by a version that let both copy: Configs/ lacks
-        // sample files, and a partial copy lies beside it.
+        // sample files, its Config.ini cut short at a line, and a partial copy lies beside it.
         QTest::newRow("installed, partial copy beside Configs") << "installed" << true << "beside Configs";
         // The settings folder removed while the program ran: its next write made Configs/ anew
         // with a file of the user's.
@@ -363,6 +363,8 @@ private slots:
             if (left == "beside Configs") {
                 QVERIFY(QDir(homeConfigs + "/Profile").removeRecursively());
                 QVERIFY(QFile::remove(homeConfigs + "/LangConfig.ini"));
+                QFile config(homeConfigs + "/Config.ini");
+                QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate) && config.write("[Config]\nAngleValue=0\nBattery=80\n") > 0);
                 QFile macro(ownMacro);
                 QVERIFY(macro.open(QIODevice::WriteOnly | QIODevice::Truncate) && macro.write(ownMacroText) > 0);
             } else {
@@ -623,9 +625,13 @@ private slots:
         std::vector<std::unique_ptr<NobodysLock>> onFiles;
         for (int round = 0; round < 2; ++round) {
             if (round == 1) {
-                // A set-up left undone: a partial copy beside a Configs/ that lacks a sample file.
+                // A set-up left undone: a partial copy beside a Configs/ a write made anew, after
+                // the folder was removed, which lacks the sample's files and keys.
                 QVERIFY(QDir().mkpath(data + "/Configs.partial"));
-                QVERIFY(QFile::remove(data + "/Configs/LangConfig.ini"));
+                QVERIFY(QDir(data + "/Configs").removeRecursively() && QDir().mkpath(data + "/Configs"));
+                QFile config(data + "/Configs/Config.ini");
+                QVERIFY(config.open(QIODevice::WriteOnly) && config.write("[Config]\nDiff=0\n") > 0);
+                config.close();
                 const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
                 for (const QString &name : QDir(data).entryList(all)) {
                     onFiles.emplace_back(new NobodysLock);
