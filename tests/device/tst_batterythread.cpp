@@ -173,6 +173,28 @@ private slots:
         QCOMPARE(recorder.status.first(), QList<int>({4, 7, 2, 3}));
     }
 
+    // A status report that came before the query's reply is read by the query's read: it is
+    // passed on, and the reply is handled by the pass's own read.
+    void statusReportBeforeTheQuerysReply()
+    {
+        DeviceFixture fixture;
+        SimSetInstantTimeouts(true);
+        fixture.start(true, false);
+        SimSetBattery(0x03C0, false, 1, 0);
+        SimSendStatus(4, 7, 2, 3);
+        Recorder recorder;
+        KestGetBatteryThread thread;
+        thread.m_pauses = quickPauses(60000);  // stays in the first pass's pause
+        recorder.attach(thread);
+        thread.start();
+        QTRY_COMPARE(recorder.battery.size(), 1);
+        thread.stopThread();
+        thread.join();
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.status, (QList<QList<int>>{{4, 7, 2, 3}}));
+        QCOMPARE(recorder.battery, (QList<Triple>{{0, 0xC0, 0x03}}));
+    }
+
     // The query goes out on the first pass and then every 56th: 57 reads from one to the next.
     void queryEvery56thPass()
     {
