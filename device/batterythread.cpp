@@ -93,6 +93,14 @@ void KestGetBatteryThread::handleStatusReport(const unsigned char *reply)
     emit RefreshStatus(reply[4], reply[5], reply[6], reply[7]);
 }
 
+void KestGetBatteryThread::handleReply(const unsigned char *reply)
+{
+    if (reply[3] == kStatusReply)
+        handleStatusReport(reply);
+    else if (reply[3] == kBatteryReply)
+        handleBatteryReport(reply);
+}
+
 void KestGetBatteryThread::run()
 {
     struct EndMark {
@@ -126,8 +134,7 @@ void KestGetBatteryThread::run()
             } else {
                 qCDebug(lcDevice, "Threadread bat - %x %x %x %x %x %x %x %x\n", reply[0], reply[1], reply[2], reply[3],
                         reply[4], reply[5], reply[6], reply[7]);
-                if (reply[3] == kBatteryReply)
-                    handleBatteryReport(reply);
+                handleReply(reply);
             }
             pass = 2;
             if (!pause(m_pauses.afterQueryMs))
@@ -148,10 +155,7 @@ void KestGetBatteryThread::run()
             qCDebug(lcDevice, "Unable to read a feature report 1.\n");
             pause(m_pauses.afterReadErrorMs);
         } else {
-            if (reply[3] == kStatusReply)
-                handleStatusReport(reply);
-            else if (reply[3] == kBatteryReply)
-                handleBatteryReport(reply);
+            handleReply(reply);
             pause(m_pauses.afterReadMs);
         }
         if (pass == kBatteryQueryWrap)

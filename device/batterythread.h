@@ -62,6 +62,8 @@ protected:
 private:
     // False when the thread was asked to stop meanwhile.
     bool pause(int ms);
+    // A status report may come before the query's reply: either read passes on whichever came.
+    void handleReply(const unsigned char *reply);
     void handleBatteryReport(const unsigned char *reply);
     // Passes on a status report whose profile (0-4) and DPI stage (0-7) are in range.
     void handleStatusReport(const unsigned char *reply);

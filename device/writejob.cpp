@@ -43,16 +43,15 @@ quint8 KestProcessThread::runJob()
     StagedWrites staged;
     if (StageConfig(m_snapshot, staged) != kStoreOk)
         return kJobSaveFailed;
-    if (g_deviceAsleep)
-        return staged.commit() ? kJobAsleep : kJobSaveFailed;
+    const bool asleep = g_deviceAsleep;
     const ChangeMask mask = CompareConfigs(m_snapshot, g_loadedDeviceConfig);
     // A full download needs no read of the unsent mark.
     const int flags = (m_fullDownload || GetDiff() == 1) ? kChangeAll : mask;
     if (flags == 0)
-        return staged.commit() ? kJobDone : kJobSaveFailed;
+        return staged.commit() ? (asleep ? kJobAsleep : kJobDone) : kJobSaveFailed;
     // Marked on disk before any file takes its place, so that files the mouse has not been sent
-    // (a commit that stops part-way, a download cut short by anything, a crash included) are sent
-    // whole by the next job, in this run or the next.
+    // (a commit that stops part-way, a download cut short by anything, a crash included, a mouse
+    // asleep) are sent whole by the next job, in this run or the next.
     UnsentMark mark;
     if (!mark.set())
         return kJobSaveFailed;
@@ -61,6 +60,8 @@ quint8 KestProcessThread::runJob()
             mark.putBack();  // no file was written: none is left unsent
         return kJobSaveFailed;
     }
+    if (asleep)
+        return kJobAsleep;  // the mark stays
     // The mark's clearing is made ready in the time the download waits for the mouse.
     std::thread prepare([&mark] { mark.prepareClear(); });
     const quint8 result = quint8(DownloadProfile(m_snapshot, flags));

@@ -10,6 +10,7 @@
 
 // Result codes of a job (m_result).
 constexpr quint8 kJobDone = 0;
+// The mouse asleep: nothing sent; the files saved, and marked unsent unless the mouse holds them.
 constexpr quint8 kJobAsleep = 5;  // 1, 2 and 4 are the transport's failures
 // The configuration could not be saved, or the unsent mark in Config.ini not set: nothing was
 // sent (a save that stopped part-way leaves the mark set). Also when the mark could not be

@@ -193,6 +193,33 @@ private slots:
         QCOMPARE(watcher.texts, QStringList{"Mouse is sleeping or not connected."});
     }
 
+    // What a job saved while the mouse slept reaches it after a restart, with nothing edited.
+    void asleepJobSentAfterARestart()
+    {
+        startWindow();
+        SimSetAsleep(true);
+        QTRY_COMPARE_WITH_TIMEOUT(g_deviceAsleep, quint8(1), 30000);
+        const quint8 rateBefore = SimReportRate(0);
+        chooseReportRate("125 HZ");
+        {
+            BoxWatcher watcher;
+            apply();
+            QCOMPARE(watcher.texts, QStringList{"Mouse is sleeping or not connected."});
+        }
+        QCOMPARE(SimReportRate(0), rateBefore);
+        SimSetAsleep(false);
+        QTRY_COMPARE_WITH_TIMEOUT(g_deviceAsleep, quint8(0), 30000);
+        m_session->window.reset();
+        m_session->window = std::make_unique<VarnelWidget>();
+        m_session->window->m_bQuitWhenHidden = false;
+        m_window = m_session->window.get();
+        QCOMPARE(g_deviceConfig.profiles[0].pollrate, quint8(8));  // as the files hold it
+        BoxWatcher watcher;
+        apply();
+        QCOMPARE(watcher.texts, QStringList());
+        QCOMPARE(SimReportRate(0), quint8(8));
+    }
+
     void failingEchoSendsAllNextTime()
     {
         startWindow();

@@ -63,36 +63,47 @@ private slots:
     }
 
     // The first pass: the query's reply, then the same buffer once more after the pass's
-    // read timed out.
+    // read timed out. A status report that came before the reply is passed on, and the reply
+    // taken by the pass's own read.
     void batteryReplies_data()
     {
         QTest::addColumn<bool>("asleep");
         QTest::addColumn<bool>("queryReadFails");
+        QTest::addColumn<bool>("statusFirst");
         QTest::addColumn<int>("voltage");
         QTest::addColumn<bool>("charging");
         QTest::addColumn<int>("extra");
         QTest::addColumn<QList<Triple>>("battery");
         QTest::addColumn<QList<int>>("writeStatus");
-        QTest::newRow("on battery") << false << false << 0x03C0 << false << 8
-                                    << QList<Triple>{{0, 0xC0, 0x03}, {0, 0xC0, 0x03}} << QList<int>{1, 1};
-        QTest::newRow("charging") << false << false << 0x0410 << true << 0
-                                  << QList<Triple>{{1, 0x10, 0x04}, {1, 0x10, 0x04}} << QList<int>{1, 1};
-        QTest::newRow("asleep") << true << false << 0x03C0 << false << 0
-                                << QList<Triple>{{0, 0, 0}, {0, 0, 0}} << QList<int>{};
+        QTest::addColumn<QList<QList<int>>>("status");
+        QTest::newRow("on battery") << false << false << false << 0x03C0 << false << 8
+                                    << QList<Triple>{{0, 0xC0, 0x03}, {0, 0xC0, 0x03}} << QList<int>{1, 1}
+                                    << QList<QList<int>>{};
+        QTest::newRow("charging") << false << false << false << 0x0410 << true << 0
+                                  << QList<Triple>{{1, 0x10, 0x04}, {1, 0x10, 0x04}} << QList<int>{1, 1}
+                                  << QList<QList<int>>{};
+        QTest::newRow("asleep") << true << false << false << 0x03C0 << false << 0
+                                << QList<Triple>{{0, 0, 0}, {0, 0, 0}} << QList<int>{} << QList<QList<int>>{};
         // The failed read reports zeros; the reply is then taken by the pass's own read.
-        QTest::newRow("query read fails") << false << true << 0x03C0 << false << 3
-                                          << QList<Triple>{{0, 0, 0}, {0, 0xC0, 0x03}} << QList<int>{1};
+        QTest::newRow("query read fails") << false << true << false << 0x03C0 << false << 3
+                                          << QList<Triple>{{0, 0, 0}, {0, 0xC0, 0x03}} << QList<int>{1}
+                                          << QList<QList<int>>{};
+        QTest::newRow("a status report before the reply") << false << false << true << 0x03C0 << false << 8
+                                                          << QList<Triple>{{0, 0xC0, 0x03}} << QList<int>{1}
+                                                          << QList<QList<int>>{{4, 7, 2, 3}};
     }
 
     void batteryReplies()
     {
         QFETCH(bool, asleep);
         QFETCH(bool, queryReadFails);
+        QFETCH(bool, statusFirst);
         QFETCH(int, voltage);
         QFETCH(bool, charging);
         QFETCH(int, extra);
         QFETCH(QList<Triple>, battery);
         QFETCH(QList<int>, writeStatus);
+        QFETCH(QList<QList<int>>, status);
         DeviceFixture fixture;
         SimSetInstantTimeouts(true);
         fixture.start(true, false);
@@ -100,18 +111,21 @@ private slots:
         SimSetAsleep(asleep);
         if (queryReadFails)
             SimSetFault(SimFault::ReadError, 0, 1);
+        if (statusFirst)
+            SimSendStatus(4, 7, 2, 3);
 
         Recorder recorder;
         KestGetBatteryThread thread;
         thread.m_pauses = quickPauses(60000);  // stays in the first pass's pause
         recorder.attach(thread);
         thread.start();
-        QTRY_COMPARE(recorder.battery.size(), 2);
+        QTRY_COMPARE(recorder.battery.size(), battery.size());
         thread.stopThread();
         thread.join();
         QCoreApplication::processEvents();
         QCOMPARE(recorder.battery, battery);
         QCOMPARE(recorder.writeStatus, writeStatus);
+        QCOMPARE(recorder.status, status);
         QCOMPARE(int(g_batteryExtra), asleep ? 0 : extra);
         QCOMPARE(SimWriteCountOf(0x48), 1);
         QCOMPARE(SimLog().first().bytes.left(4), QByteArray::fromHex("0524FA48"));

@@ -359,7 +359,7 @@ private slots:
         QCOMPARE(CompareConfigs(g_deviceConfig, g_loadedDeviceConfig), 0);
     }
 
-    // The mouse asleep: files saved, nothing sent, the failure flag left as it was.
+    // The mouse asleep: files saved, nothing sent, and the files marked unsent for the next job.
     void asleep()
     {
         DownloadFixture fixture;
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(outcome.result, 5);
         QCOMPARE(outcome.signalled, 1);
         QCOMPARE(SimWriteCount(), 0);
-        QCOMPARE(GetDiff(), 0);
+        QCOMPARE(GetDiff(), 1);
         QVERIFY(FileExists(GetConfigDir() + "/Profile/Profile 1.prof"));
         QCOMPARE(CompareConfigs(g_deviceConfig, g_loadedDeviceConfig) & kChangeDpi, kChangeDpi);  // not written
     }
