@@ -187,16 +187,11 @@ SettingsFileLock::SettingsFileLock(const QString &file)
         setLockInTheWay(QString());
     const int waitMs = longestWaitMs();
     const QDeadlineTimer deadline(waitMs);
-    bool freeJustNow = false;
+    bool goneJustNow = false;
     for (;;) {
         if ((m_fd = takeFreeLock(m_path)) >= 0)
             return;
         const int error = errno;  // of the lock file's making
-        // Free again: made anew at once (past the bound, once).
-        if (error == EWOULDBLOCK && !(freeJustNow && deadline.hasExpired())) {
-            freeJustNow = true;
-            continue;
-        }
         LockFileLook look(m_path);
         bool left = false;
         if (look.state() == LockFileLook::Unheld) {
@@ -224,6 +219,7 @@ SettingsFileLock::SettingsFileLock(const QString &file)
                 setLockInTheWay(m_path);
             return;
         }
+        // EWOULDBLOCK: our file, met by another's look, removed again: the name is free.
         if (error != EEXIST && error != EWOULDBLOCK) {
             StoreRefusal() << "cannot lock" << m_path << ":" << strerror(error);
             return;
@@ -241,12 +237,12 @@ SettingsFileLock::SettingsFileLock(const QString &file)
                 return;
             }
         }
-        // Let go of while looked at: free.
-        if (gone && !(freeJustNow && deadline.hasExpired())) {
-            freeJustNow = true;
+        // Let go of while looked at: free, tried again at once (past the bound, once).
+        if (gone && !(goneJustNow && deadline.hasExpired())) {
+            goneJustNow = true;
             continue;
         }
-        freeJustNow = false;
+        goneJustNow = false;
         const QString holder = gone ? QStringLiteral("let go of and taken again while looked at") : holderText(look);
         if (waitMs == 0) {
             StoreRefusal() << "cannot lock" << m_path << ": taken," << qPrintable(holder);

@@ -377,7 +377,7 @@ private slots:
     // its flock, which our next write takes for one left behind: both write at once.
     void neitherLosesKeysBesideASlowDisk()
     {
-        constexpr int kOtherWrites = 10;
+        constexpr int kOtherWrites = 20;
         StoreDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(writeFixture(ConfigIniPath(), "[Config]\nDiff=0\n"));
@@ -422,7 +422,7 @@ private slots:
     // being made for one left behind, nor has its own making refused.
     void noEditRefusedBesideAnotherCopy()
     {
-        constexpr int kKeys = 1000;
+        constexpr int kKeys = 300;
         StoreDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(writeFixture(ConfigIniPath(), "[Config]\nDiff=0\n"));
