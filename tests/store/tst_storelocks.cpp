@@ -262,6 +262,25 @@ QtMessageHandler LockWarnings::s_previous = nullptr;
 
 const QByteArray kUnmarked = "[Config]\nDiff=0\nCount=5\n";
 
+// The text QLockFile writes into its lock for this process, as another program.
+QByteArray idOfAnotherProgram()
+{
+    return QByteArray::number(::getpid()) + "\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// The lock file at `path`, opened with `flags`, held as QLockFile holds it once made: its flock
+// taken, then its id written. The descriptor, or -1 when it could not be had.
+int holdAsAnotherProgram(const QString &path, int flags)
+{
+    const QByteArray id = idOfAnotherProgram();
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_RDWR | O_CLOEXEC, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::write(fd, id.constData(), size_t(id.size())) == id.size())
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
 // Who sets the unsent mark: the window on its thread, a kept write's try there (which does not
 // wait), or a job off it.
 enum class Writer { Window, Kept, Job };
@@ -475,25 +494,21 @@ private slots:
         PlantedLock lock(AtName::EmptyNew);
         QVERIFY(lock.isReady());
         int maker = -1;
-        bool flocked = false;
         int looks = 0;
         SetLockStepsForTesting([&](LockStep step, const QString &path) {
             if (step != LockStep::Looked)
                 return;
-            const QByteArray name = QFile::encodeName(path);
-            const QByteArray id = QByteArray::number(::getpid()) + "\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n";
-            if (++looks == 1) {  // as QLockFile goes on
-                maker = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-                flocked = ::flock(maker, LOCK_EX | LOCK_NB) == 0 && ::write(maker, id.constData(), size_t(id.size())) == id.size();
-            } else if (looks == 2) {  // as QLockFile lets go
-                ::unlink(name.constData());
+            if (++looks == 1) {
+                maker = holdAsAnotherProgram(path, 0);
+            } else if (looks == 2 && maker >= 0) {  // as QLockFile lets go
+                QFile::remove(path);
                 ::close(maker);
             }
         });
         const bool saved = SetDiff(1);
         SetLockStepsForTesting({});
         QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
-        QVERIFY2(flocked, "the look took the flock of the lock being made");
+        QVERIFY2(maker >= 0, "the look took the flock of the lock being made");
         QCOMPARE(lock.warnings(), 0);
         QVERIFY(saved);
         QCOMPARE(fileBytes(ConfigIniPath()), QByteArray("[Config]\nDiff=1\nCount=5\n"));
@@ -539,15 +554,10 @@ private slots:
         PlantedLock lock(AtName::Gone);
         QVERIFY(lock.isReady());
         SetSettingsLockWaitForTesting(200);
-        const QByteArray id = QByteArray::number(::getpid()) + "\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n";
         int anew = -1;
         SetLockStepsForTesting([&](LockStep step, const QString &path) {
-            const QByteArray name = QFile::encodeName(path);
-            if (step != LockStep::Removing || anew >= 0 || ::unlink(name.constData()) != 0)
-                return;
-            anew = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (::flock(anew, LOCK_EX | LOCK_NB) != 0 || ::write(anew, id.constData(), size_t(id.size())) != id.size())
-                anew = -1;
+            if (step == LockStep::Removing && anew < 0 && QFile::remove(path))
+                anew = holdAsAnotherProgram(path, O_CREAT | O_EXCL);
         });
         const bool saved = setMarkAs(Writer::Job);
         SetLockStepsForTesting({});
@@ -555,7 +565,7 @@ private slots:
         ::close(anew);
         QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
         QVERIFY(anew >= 0);
-        QCOMPARE(atTheName, id);
+        QCOMPARE(atTheName, idOfAnotherProgram());
         QVERIFY(!saved);
         QCOMPARE(lock.warnings(), 1);
         QVERIFY2(lock.lastWarning().contains("held by process " + QString::number(::getpid())), qPrintable(lock.lastWarning()));
