@@ -123,12 +123,35 @@ int writeAsOurs(const QString &appDir, const QString &group, int keys)
     SetAppDir(appDir);
     int refused = 0;
     for (int i = 0; i < keys; ++i) {
-        if (!CommitIniEdit(ConfigIniPath(), [&](QSettings &settings) { settings.setValue(group + QStringLiteral("/Key%1").arg(i), i); }))
+        const QString key = group + QStringLiteral("/Key%1").arg(i);
+        if (!CommitIniEdit(ConfigIniPath(), [&](QSettings &settings) { settings.setValue(key, i); }))
             ++refused;
     }
     std::printf("%d\n", refused);
     return 0;
 }
+
+// Another copy of ours looking at a lock file again and again, as it does while it waits for
+// it, on a thread of its own while this lives.
+class LooksAtTheLock {
+public:
+    explicit LooksAtTheLock(const QString &lock)
+        : m_thread([this, lock] {
+            while (!m_stop)
+                LockFileLook look(lock);
+        })
+    {
+    }
+    ~LooksAtTheLock()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 // New processes of writeOneKey, one after another, on a thread of their own until stopped.
 class OneProcessPerWrite {
@@ -381,26 +404,22 @@ private slots:
         StoreDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(writeFixture(ConfigIniPath(), "[Config]\nDiff=0\n"));
-        const QString lock = ConfigIniPath() + ".lock";
-        std::atomic<bool> stop{false};
-        std::thread looks([&] {
-            while (!stop)
-                LockFileLook look(lock);
-        });
+        const LooksAtTheLock looks(ConfigIniPath() + ".lock");
         QProcess other;
-        other.start(QCoreApplication::applicationFilePath(), {kSlowDiskArgument, ConfigIniPath(), QString::number(kOtherWrites)});
+        other.start(QCoreApplication::applicationFilePath(),
+                    {kSlowDiskArgument, ConfigIniPath(), QString::number(kOtherWrites)});
         QVERIFY(other.waitForStarted());
         int ours = 0;  // edits written; one that waited out its bound is no loss
-        while (other.state() == QProcess::Running) {
-            if (CommitIniEdit(ConfigIniPath(), [&](QSettings &settings) { settings.setValue(QStringLiteral("Ours/Key%1").arg(ours), ours); }))
+        for (int written = 0; written < kOtherWrites; ++written) {
+            const QString key = QStringLiteral("Ours/Key%1").arg(ours);
+            if (CommitIniEdit(ConfigIniPath(), [&](QSettings &settings) { settings.setValue(key, ours); }))
                 ++ours;
             // Each edit after the other program's next write: ours alone would keep it waiting.
-            while (other.state() == QProcess::Running && !other.canReadLine())
-                other.waitForReadyRead(30000);
-            other.readAll();
+            while (!other.canReadLine())
+                QVERIFY(other.waitForReadyRead(30000));
+            other.readLine();
         }
-        stop = true;
-        looks.join();
+        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(30000));
         const QByteArray errors = other.readAllStandardError();
         QCOMPARE(other.exitStatus(), QProcess::NormalExit);
         QCOMPARE(other.exitCode(), 0);
@@ -429,7 +448,8 @@ private slots:
         QProcess copies[2];
         for (int i = 0; i < 2; ++i) {
             copies[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            copies[i].start(QCoreApplication::applicationFilePath(), {kOursArgument, dir.path(), QStringLiteral("Copy%1").arg(i), QString::number(kKeys)});
+            copies[i].start(QCoreApplication::applicationFilePath(),
+                            {kOursArgument, dir.path(), QStringLiteral("Copy%1").arg(i), QString::number(kKeys)});
         }
         for (QProcess &copy : copies) {
             QVERIFY(copy.waitForFinished(60000));
@@ -456,7 +476,8 @@ int main(int argc, char *argv[])
     if (argc == 4 && qstrcmp(argv[1], kSlowDiskArgument) == 0)
         return writeThroughASlowDisk(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 5 && qstrcmp(argv[1], kOursArgument) == 0)
-        return writeAsOurs(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
+        return writeAsOurs(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QByteArray(argv[4]).toInt());
     SharedWriterTest test;
     return QTest::qExec(&test, argc, argv);
 }
