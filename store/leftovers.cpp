@@ -72,12 +72,17 @@ void removeLock(const QString &path, LockFileLook &look)
 
 // QLockFile takes a lock's flock before it writes "<pid>\n<application>\n<host>\n" into its
 // file and holds it as long as the lock: a lock nobody holds the flock of is no lock in use,
-// unless it is one being taken or let go of this instant (`secondLooks` then), or one of
-// another host, whose flocks may not reach us. Removed under our own flock, as QLockFile
-// removes a stale one, and only while the name still leads to the file looked at.
+// unless it is one being taken or let go of this instant (`secondLooks` then: one being made
+// also before its flock is tried), or one of another host, whose flocks may not reach us.
+// Removed under our own flock, as QLockFile removes a stale one, and only while the name still
+// leads to the file looked at.
 void removeIfLeft(const QString &path, std::vector<SecondLook> &secondLooks)
 {
     auto look = std::make_unique<LockFileLook>(path);
+    if (look->state() == LockFileLook::Making) {
+        secondLooks.push_back(SecondLook{path, std::move(look)});
+        return;
+    }
     if (look->state() != LockFileLook::Unheld || (look->pid() > 0 && !look->namesThisHost()))
         return;
     if (look->isEmpty() || (look->pid() > 0 && !namesAProcessGone(*look))) {

@@ -60,7 +60,13 @@ int longestWaitMs()
     return testing > 0 ? testing : kWaitMs;
 }
 
-std::function<void(const QString &)> g_lookHook;
+std::function<void(LockStep, const QString &)> g_stepHook;
+
+void testingStep(LockStep step, const QByteArray &name)
+{
+    if (g_stepHook)
+        g_stepHook(step, QFile::decodeName(name));
+}
 
 // Whether a lock nobody holds the flock of is one left behind, as far as one look tells.
 enum class Unheld { Left, Young, MaybeBeingLetGo };
@@ -84,12 +90,22 @@ bool seenUnheldAtTheLastTry(const QString &path, const QByteArray &identity)
     return same;
 }
 
-// Who the lock file names, for the warning.
+// Whom the lock file names, for the log.
+QString namedText(const LockFileLook &look)
+{
+    if (look.pid() <= 0)
+        return QStringLiteral("no holder (empty or unreadable)");
+    return QStringLiteral("process %1 (%2) on %3").arg(look.pid()).arg(look.application(), look.host());
+}
+
+// Who holds the lock, for the warning.
 QString holderText(const LockFileLook &look)
 {
+    if (look.state() == LockFileLook::Making)
+        return QStringLiteral("being taken (made, its holder not written yet)");
     if (look.state() == LockFileLook::Unreadable || look.pid() <= 0)
         return QStringLiteral("it names no holder (empty or unreadable)");
-    QString text = QStringLiteral("held by process %1 (%2) on %3").arg(look.pid()).arg(look.application(), look.host());
+    QString text = "held by " + namedText(look);
     if (look.state() == LockFileLook::Unheld && look.namesThisHost() && NoSuchProcess(look.pid()))
         text += QStringLiteral(", which has ended");
     return text;
@@ -98,7 +114,10 @@ QString holderText(const LockFileLook &look)
 // A free lock taken as QLockFile takes it (made anew, its flock, then the holder's lines as
 // QLockFile writes them), but without QLockFile's sync to disk of those few bytes, which would
 // keep the lock for a round trip to the disk on each of our saves, while a QSettings writer
-// that meets it pauses 100 ms or more. -1 when the name is taken or no file can be made there.
+// that meets it pauses 100 ms or more. The holder's lines come after the flock, so that a look
+// that finds them finds the flock taken. -1 when the name is taken (EEXIST), when another's
+// look held the flock of the file as we made it (EWOULDBLOCK: the file is removed again), or
+// when no file can be made there.
 int takeFreeLock(const QString &path)
 {
     static const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
@@ -109,10 +128,13 @@ int takeFreeLock(const QString &path)
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
+    testingStep(LockStep::Made, name);
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::write(fd, holder.constData(), size_t(holder.size())) == holder.size())
         return fd;
+    const int error = errno;
     ::unlink(name.constData());
     ::close(fd);
+    errno = error;
     return -1;
 }
 
@@ -197,15 +219,18 @@ SettingsFileLock::SettingsFileLock(const QString &file)
                 setLockInTheWay(m_path);
             return;
         }
-        if (error != EEXIST) {
+        // EWOULDBLOCK: our file, met by another's look, removed again: the name is free.
+        if (error != EEXIST && error != EWOULDBLOCK) {
             StoreRefusal() << "cannot lock" << m_path << ":" << strerror(error);
             return;
         }
         bool gone = look.state() == LockFileLook::Gone;
         if (left) {
             // QLockFile opens a lock to remove it: one we may not write stays for it too.
-            if (::access(QFile::encodeName(m_path).constData(), W_OK) == 0 && look.remove())
+            if (::access(QFile::encodeName(m_path).constData(), W_OK) == 0 && look.remove()) {
+                qCInfo(lcStore) << "took over" << m_path << qPrintable("left behind, naming " + namedText(look));
                 continue;
+            }
             gone = errno == ENOENT;
             if (!gone) {
                 StoreRefusal() << "cannot lock" << m_path << ":" << qPrintable(holderText(look) + ": its lock cannot be removed");
@@ -251,7 +276,7 @@ LockFileLook::LockFileLook(const QString &path) : m_name(QFile::encodeName(path)
             m_state = ::lstat(m_name.constData(), &info) == 0 && !S_ISREG(info.st_mode) ? NoLockFile : Unreadable;
         return;
     }
-    look();
+    look(false);
 }
 
 LockFileLook::~LockFileLook()
@@ -260,14 +285,13 @@ LockFileLook::~LockFileLook()
         ::close(m_fd);  // our flock, if any, with it
 }
 
-void LockFileLook::look()
+void LockFileLook::look(bool emptyAPauseAgo)
 {
     struct stat opened {};
     if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         m_state = NoLockFile;
         return;
     }
-    const bool flocked = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
     char text[1024];
     const ssize_t size = ::pread(m_fd, text, sizeof text, 0);
     m_text = QByteArray(text, int(qMax<ssize_t>(size, 0)));
@@ -276,13 +300,16 @@ void LockFileLook::look()
     m_pid = qMax<qint64>(lines.value(0).trimmed().toLongLong(), 0);
     m_application = QString::fromUtf8(lines.value(1));
     m_host = QString::fromUtf8(lines.value(2));
-    if (g_lookHook)
-        g_lookHook(QFile::decodeName(m_name));
+    // Its maker writes the holder's lines once it holds the flock: a young file still empty may
+    // be one whose maker is about to take it, and would go on without it were it ours.
+    const bool making = size == 0 && !emptyAPauseAgo && qAbs(ageMs()) <= kSettingsLockStaleMs;
+    const bool flocked = size >= 0 && !making && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    testingStep(LockStep::Looked, m_name);
     struct stat named {};
     if (size < 0 || ::lstat(m_name.constData(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
         m_state = size < 0 ? Unreadable : Gone;
     else
-        m_state = flocked ? Unheld : Held;
+        m_state = making ? Making : flocked ? Unheld : Held;
 }
 
 bool LockFileLook::namesThisHost() const { return m_host.isEmpty() || m_host == QSysInfo::machineHostName(); }
@@ -303,15 +330,16 @@ void LockFileLook::letGo() { ::flock(m_fd, LOCK_UN); }
 
 void LockFileLook::lookAgain()
 {
-    if (m_state != Unheld && m_state != Held)
+    if (m_state != Unheld && m_state != Held && m_state != Making)
         return;
     const QByteArray before = m_text;
-    look();
+    look(before.isEmpty());
     m_changed = m_text != before;
 }
 
 bool LockFileLook::remove()
 {
+    testingStep(LockStep::Removing, m_name);
     struct stat named {};
     if (::lstat(m_name.constData(), &named) != 0)
         return false;
@@ -338,4 +366,4 @@ bool NoSuchProcess(qint64 pid)
 
 void SetSettingsLockWaitForTesting(int offGuiThreadMs) { g_waitForTesting = offGuiThreadMs; }
 
-void SetLockLookForTesting(std::function<void(const QString &lock)> hook) { g_lookHook = std::move(hook); }
+void SetLockStepsForTesting(std::function<void(LockStep step, const QString &lock)> hook) { g_stepHook = std::move(hook); }

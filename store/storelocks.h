@@ -3,7 +3,7 @@
 // reading, changing and replacing it at once; SettingsFileLock guards it against another
 // process writing it through QSettings. Always taken in that order: the mutex first, through a
 // StoreWriteLock. LockFileLook judges a lock file by its flock, for SettingsFileLock and the
-// start-up sweep of locks left behind.
+// start-up sweep of locks left behind, and leaves alone one that is being made.
 
 #include <QByteArray>
 #include <QString>
@@ -34,9 +34,10 @@ private:
     bool m_outermost = false;  // this one set the GUI thread's deadline
 };
 
-// A lock nobody holds the flock of that names no process of this host (empty, or another
-// host's) is taken over once older than this; one younger may be one being taken (QLockFile
-// makes its file, then takes the flock, then writes its id).
+// A lock file younger than this that is empty may be one being taken (QLockFile makes its file,
+// then takes the flock, then writes its id): it is busy, and its flock is not tried. A lock
+// nobody holds the flock of that names no process of this host (empty, or another host's) is
+// taken over once older than this.
 constexpr int kSettingsLockStaleMs = 5000;
 
 // The lock every QSettings writer of a file holds across its read, merge and write (a QLockFile
@@ -46,11 +47,13 @@ constexpr int kSettingsLockStaleMs = 5000;
 // The wait has an end: on the GUI thread what is left of its StoreWriteLock's 1 s (1 s
 // without one), 10 s on any other (a job, the battery thread), trying again every few
 // milliseconds, so that a busy writer beside us cannot keep it for long.
-// A lock is held exactly while some process holds its file's flock, whatever the file names.
-// One nobody holds is taken over: at once when it names a process of this host that is gone;
+// A lock is held exactly while some process holds its file's flock, whatever the file names,
+// or while it is being made. One nobody holds is taken over (an info line names the file and
+// whom it named): at once when it names a process of this host that is gone;
 // after a short second look when it names one that runs (its holder may be removing it; a try
 // that may not wait looks again at its next try instead of pausing); once
-// it is a few seconds old when it names none. A lock gone while looked at is tried again.
+// it is a few seconds old when it names none. A lock gone while looked at is tried again, as is
+// our own whose flock another's look held as we made it.
 // Refused at once: a lock that is no file (a folder, a link), and a lock left that we may not
 // open for writing (another user's), as QLockFile opens it to remove it.
 // Under this thread's StoreRetry that does not wait: tried once, a lock left still taken over.
@@ -74,14 +77,17 @@ private:
 // nobody holds that may be such a one is looked at again after this pause.
 constexpr int kLockSecondLookMs = 100;
 
-// One look at a lock file that QLockFile makes: its flock tried, its text read, and its name
-// checked to lead to it still. While Unheld the look holds the flock itself, so that nobody
+// One look at a lock file that QLockFile makes: its text read, its flock tried, and its name
+// checked to lead to it still. The flock is not tried on a file empty and young at the first
+// look: its maker may be about to take it, and goes on without it if it cannot (QLockFile only
+// warns). While Unheld the look holds the flock itself, so that nobody
 // takes the file over meanwhile; the file stays open until the look ends, so that its inode
 // cannot pass for another file made at the name.
 class LockFileLook {
 public:
-    // Gone: no file at the name, or no longer the one looked at.
-    enum State { Gone, NoLockFile, Unreadable, Held, Unheld };
+    // Gone: no file at the name, or no longer the one looked at. Making: empty and younger than
+    // kSettingsLockStaleMs, its flock not tried.
+    enum State { Gone, NoLockFile, Unreadable, Held, Unheld, Making };
     explicit LockFileLook(const QString &path);
     ~LockFileLook();
     LockFileLook(const LockFileLook &) = delete;
@@ -104,13 +110,14 @@ public:
 
     // Unheld: our flock let go, for a second look after a pause.
     void letGo();
+    // After a pause: a file still empty then is no longer being made, and its flock is tried.
     void lookAgain();
     // Unheld: the file removed under our flock while its name still leads to it. False with
     // errno set (ENOENT: it went meanwhile).
     bool remove();
 
 private:
-    void look();
+    void look(bool emptyAPauseAgo);
 
     QByteArray m_name;
     int m_fd = -1;
@@ -133,6 +140,10 @@ bool NoSuchProcess(qint64 pid);
 // ---- testing ----
 // The longest wait off the GUI thread, in milliseconds; 0 puts back the 10 s.
 void SetSettingsLockWaitForTesting(int offGuiThreadMs);
-// Called in each look at a lock file, after its text was read and before its name is checked:
-// tests let go of the lock or remove it there. An empty function calls nothing.
-void SetLockLookForTesting(std::function<void(const QString &lock)> hook);
+// Where the hook runs: Made, our own lock file made and its flock not yet taken; Looked, in each
+// look at a lock file, its text read and its flock tried, before its name is checked; Removing,
+// a lock left about to be removed, before its name is checked again. Tests take, let go of or
+// swap the lock there.
+enum class LockStep { Made, Looked, Removing };
+// An empty function calls nothing.
+void SetLockStepsForTesting(std::function<void(LockStep step, const QString &lock)> hook);

@@ -1,7 +1,8 @@
 // Config.ini shared with another process that writes it through QSettings (a copy for another
 // product, a user's editor): the job's saves, the unsent mark and the settings' edits lose none
 // of its keys, nor it ours, and a kept write is not starved by it. The other process is this
-// test run again with the arguments of `writeKeys`, `writeOneKey` or `writeUntilStopped`.
+// test run again with the arguments of `writeKeys`, `writeOneKey`, `writeUntilStopped`,
+// `writeThroughASlowDisk` or `writeAsOurs`.
 #include "configio.h"
 #include "configkeys.h"
 #include "iniedit.h"
@@ -9,10 +10,13 @@
 #include "profileio.h"
 #include "storefixture.h"
 #include "stagedfile.h"
+#include "storelocks.h"
 #include "storelogging.h"
 #include "unsentmark.h"
 
+#include <QLockFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSettings>
 
 #include <atomic>
@@ -28,6 +32,8 @@ namespace {
 const char kWriterArgument[] = "--write-keys";
 const char kOneKeyArgument[] = "--write-one-key";
 const char kBusyArgument[] = "--write-until-stopped";
+const char kSlowDiskArgument[] = "--write-through-a-slow-disk";
+const char kOursArgument[] = "--write-as-ours";
 constexpr int kOtherKeys = 60;
 
 // The other process: one new key at a time, each through its own QSettings write.
@@ -74,6 +80,78 @@ int writeUntilStopped(const QString &file)
             return 0;
     }
 }
+
+// The other process, on a slow disk: as QSettings writes, under the file's QLockFile, a new key
+// merged into the file's text and written through QSaveFile, whose sync to disk keeps the lock
+// 150 ms; one key after another, `keys` times, each told on its output once in.
+int writeThroughASlowDisk(const QString &file, int keys)
+{
+    for (int i = 0; i < keys; ++i) {
+        QLockFile lock(file + QLatin1String(".lock"));
+        if (!lock.lock())
+            return 1;
+        // Merged on a copy: this process's QSettings would not see the file's own changes.
+        QTemporaryDir dir;
+        const QString copy = dir.path() + "/copy.ini";
+        if (!QFile::copy(file, copy))
+            return 1;
+        {
+            QSettings settings(copy, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Other/Key%1").arg(i), i);
+            settings.sync();
+            if (settings.status() != QSettings::NoError)
+                return 1;
+        }
+        QFile merged(copy);
+        QSaveFile saved(file);
+        if (!merged.open(QIODevice::ReadOnly) || !saved.open(QIODevice::WriteOnly) || saved.write(merged.readAll()) < 0)
+            return 1;
+        QThread::msleep(150);  // the disk's sync
+        if (!saved.commit())
+            return 1;
+        lock.unlock();
+        std::printf("wrote %d\n", i);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Another copy of ours: `keys` user's edits of the settings in the folder `appDir`, each a key
+// of its own, on its main thread as the window makes them. Prints how many were refused.
+int writeAsOurs(const QString &appDir, const QString &group, int keys)
+{
+    SetAppDir(appDir);
+    int refused = 0;
+    for (int i = 0; i < keys; ++i) {
+        const QString key = group + QStringLiteral("/Key%1").arg(i);
+        if (!CommitIniEdit(ConfigIniPath(), [&](QSettings &settings) { settings.setValue(key, i); }))
+            ++refused;
+    }
+    std::printf("%d\n", refused);
+    return 0;
+}
+
+// Another copy of ours looking at a lock file again and again, as it does while it waits for
+// it, on a thread of its own while this lives.
+class LooksAtTheLock {
+public:
+    explicit LooksAtTheLock(const QString &lock)
+        : m_thread([this, lock] {
+            while (!m_stop)
+                LockFileLook look(lock);
+        })
+    {
+    }
+    ~LooksAtTheLock()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 // New processes of writeOneKey, one after another, on a thread of their own until stopped.
 class OneProcessPerWrite {
@@ -314,6 +392,76 @@ private slots:
         for (int i = 0; i < kKeys; ++i)
             QCOMPARE(values.value(QStringLiteral("Kept/Key%1").arg(i)).toInt(), i);
     }
+
+    // Another program's QSettings writes through a disk whose sync keeps the lock 150 ms,
+    // beside the window's edits, while another copy of ours looks at the lock again and again
+    // (as it does while it waits for it). A look that took the flock of the other's lock while
+    // it was being made (made, its flock not yet taken) would leave it holding a lock without
+    // its flock, which our next write takes for one left behind: both write at once.
+    void neitherLosesKeysBesideASlowDisk()
+    {
+        constexpr int kOtherWrites = 20;
+        StoreDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(writeFixture(ConfigIniPath(), "[Config]\nDiff=0\n"));
+        const LooksAtTheLock looks(ConfigIniPath() + ".lock");
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {kSlowDiskArgument, ConfigIniPath(), QString::number(kOtherWrites)});
+        QVERIFY(other.waitForStarted());
+        int ours = 0;  // edits written; one that waited out its bound is no loss
+        for (int written = 0; written < kOtherWrites; ++written) {
+            const QString key = QStringLiteral("Ours/Key%1").arg(ours);
+            if (CommitIniEdit(ConfigIniPath(), [&](QSettings &settings) { settings.setValue(key, ours); }))
+                ++ours;
+            // Each edit after the other program's next write: ours alone would keep it waiting.
+            while (!other.canReadLine())
+                QVERIFY(other.waitForReadyRead(30000));
+            other.readLine();
+        }
+        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(30000));
+        const QByteArray errors = other.readAllStandardError();
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(other.exitCode(), 0);
+        const QVariantMap values = readBack(ConfigIniPath());
+        QStringList lost;
+        for (int i = 0; i < ours; ++i) {
+            if (values.value(QStringLiteral("Ours/Key%1").arg(i)).toInt() != i)
+                lost << "ours " + QString::number(i);
+        }
+        for (int i = 0; i < kOtherWrites; ++i) {
+            if (values.value(QStringLiteral("Other/Key%1").arg(i)).toInt() != i)
+                lost << "other's " + QString::number(i);
+        }
+        QVERIFY2(!errors.contains("setNativeLocks failed"), errors.constData());
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(", ")));
+    }
+
+    // Two copies of ours, each editing many keys: neither takes the other's lock while it is
+    // being made for one left behind, nor has its own making refused.
+    void noEditRefusedBesideAnotherCopy()
+    {
+        constexpr int kKeys = 300;
+        StoreDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(writeFixture(ConfigIniPath(), "[Config]\nDiff=0\n"));
+        QProcess copies[2];
+        for (int i = 0; i < 2; ++i) {
+            copies[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            copies[i].start(QCoreApplication::applicationFilePath(),
+                            {kOursArgument, dir.path(), QStringLiteral("Copy%1").arg(i), QString::number(kKeys)});
+        }
+        for (QProcess &copy : copies) {
+            QVERIFY(copy.waitForFinished(60000));
+            QCOMPARE(copy.exitCode(), 0);
+            QCOMPARE(copy.readAllStandardOutput(), QByteArray("0\n"));
+        }
+        const QVariantMap values = readBack(ConfigIniPath());
+        for (int copy = 0; copy < 2; ++copy) {
+            for (int i = 0; i < kKeys; ++i)
+                QCOMPARE(values.value(QStringLiteral("Copy%1/Key%2").arg(copy).arg(i)).toInt(), i);
+        }
+    }
 };
 
 int main(int argc, char *argv[])
@@ -325,6 +473,11 @@ int main(int argc, char *argv[])
         return writeOneKey(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && qstrcmp(argv[1], kBusyArgument) == 0)
         return writeUntilStopped(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], kSlowDiskArgument) == 0)
+        return writeThroughASlowDisk(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 5 && qstrcmp(argv[1], kOursArgument) == 0)
+        return writeAsOurs(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QByteArray(argv[4]).toInt());
     SharedWriterTest test;
     return QTest::qExec(&test, argc, argv);
 }

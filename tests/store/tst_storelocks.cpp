@@ -1,7 +1,7 @@
 // Our lock of Config.ini beside what may lie at the lock's name: a save waits a bounded time
 // for a lock it cannot have, then fails with Config.ini as it was and what lay there kept; a
-// lock left behind (one nobody holds the flock of, whatever it names) is taken over. A lock's
-// holder is this test run again (lockholder.h).
+// lock left behind (one nobody holds the flock of, whatever it names) is taken over, and one
+// being made is left to its maker. A lock's holder is this test run again (lockholder.h).
 #include "../lockholder.h"
 #include "../unprivileged.h"
 #include "configio.h"
@@ -27,6 +27,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -203,12 +204,13 @@ private:
 };
 
 // The lock's warnings of Config.ini while it lives, from any thread: one for each wait that
-// failed. Every message still goes on to Qt Test.
+// failed; and its lines on locks left behind taken over. Every message still goes on to Qt Test.
 class LockWarnings {
 public:
     LockWarnings()
     {
         s_count = 0;
+        s_takeovers.clear();
         s_previous = qInstallMessageHandler(&LockWarnings::take);
     }
     ~LockWarnings() { qInstallMessageHandler(s_previous); }
@@ -222,31 +224,62 @@ public:
         const std::lock_guard<std::mutex> guard(s_mutex);
         return s_last;
     }
+    // Whom each lock taken over named.
+    QStringList takeovers() const
+    {
+        const std::lock_guard<std::mutex> guard(s_mutex);
+        return s_takeovers;
+    }
 
 private:
     static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         static const QRegularExpression named("^cannot lock \".*/Configs/Config\\.ini\\.lock\" : ");
+        static const QRegularExpression takenOver("^took over \".*/Configs/Config\\.ini\\.lock\" left behind, naming (.*)$");
         {
             const std::lock_guard<std::mutex> guard(s_mutex);
             if (type == QtWarningMsg && named.match(message).hasMatch()) {
                 ++s_count;
                 s_last = message;
             }
+            const QRegularExpressionMatch takeover = takenOver.match(message);
+            if (type == QtInfoMsg && takeover.hasMatch())
+                s_takeovers << takeover.captured(1);
         }
         s_previous(type, context, message);
     }
     static std::mutex s_mutex;
     static int s_count;
     static QString s_last;
+    static QStringList s_takeovers;
     static QtMessageHandler s_previous;
 };
 std::mutex LockWarnings::s_mutex;
 int LockWarnings::s_count = 0;
 QString LockWarnings::s_last;
+QStringList LockWarnings::s_takeovers;
 QtMessageHandler LockWarnings::s_previous = nullptr;
 
 const QByteArray kUnmarked = "[Config]\nDiff=0\nCount=5\n";
+
+// The text QLockFile writes into its lock for this process, as another program.
+QByteArray idOfAnotherProgram()
+{
+    return QByteArray::number(::getpid()) + "\nother-program\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// The lock file at `path`, opened with `flags`, held as QLockFile holds it once made: its flock
+// taken, then its id written. The descriptor, or -1 when it could not be had.
+int holdAsAnotherProgram(const QString &path, int flags)
+{
+    const QByteArray id = idOfAnotherProgram();
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_RDWR | O_CLOEXEC, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::write(fd, id.constData(), size_t(id.size())) == id.size())
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
 
 // Who sets the unsent mark: the window on its thread, a kept write's try there (which does not
 // wait), or a job off it.
@@ -280,6 +313,7 @@ public:
     bool stopWatchdog() { return m_watchdog.stop(); }
     int warnings() const { return m_warnings.count(); }
     QString lastWarning() const { return m_warnings.last(); }
+    QStringList takeovers() const { return m_warnings.takeovers(); }
 
 private:
     StoreDir m_dir;
@@ -303,7 +337,7 @@ private slots:
     void cleanup()
     {
         SetSettingsLockWaitForTesting(0);
-        SetLockLookForTesting({});
+        SetLockStepsForTesting({});
     }
 
     // The window's own writes (the unsent mark set on a report of the mouse) on its thread.
@@ -312,22 +346,26 @@ private slots:
         QTest::addColumn<AtName>("kind");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<bool>("atOnce");  // refused without waiting out the window's 1 s
-        QTest::newRow("a folder") << AtName::Folder << false << true;
-        QTest::newRow("a dangling link") << AtName::DanglingLink << false << true;
-        QTest::newRow("empty, being taken") << AtName::EmptyNew << false << false;
-        QTest::newRow("held by a running process") << AtName::Held << false << false;
-        QTest::newRow("held by a running process, old") << AtName::HeldOld << false << false;
-        QTest::newRow("held, naming a process gone") << AtName::HeldNamingGone << false << false;
-        QTest::newRow("left by a process gone, not writable") << AtName::GoneUnwritable << false << true;
-        QTest::newRow("left by a process gone") << AtName::Gone << true << true;
-        QTest::newRow("empty, left long ago") << AtName::EmptyOld << true << true;
-        QTest::newRow("another host's, left long ago") << AtName::OtherHostOld << true << true;
+        QTest::addColumn<QString>("named");  // whom the lock taken over named, as its info line tells
+        const QString none;
+        QTest::newRow("a folder") << AtName::Folder << false << true << none;
+        QTest::newRow("a dangling link") << AtName::DanglingLink << false << true << none;
+        QTest::newRow("empty, being taken") << AtName::EmptyNew << false << false << none;
+        QTest::newRow("held by a running process") << AtName::Held << false << false << none;
+        QTest::newRow("held by a running process, old") << AtName::HeldOld << false << false << none;
+        QTest::newRow("held, naming a process gone") << AtName::HeldNamingGone << false << false << none;
+        QTest::newRow("left by a process gone, not writable") << AtName::GoneUnwritable << false << true << none;
+        QTest::newRow("left by a process gone") << AtName::Gone << true << true << "process \\d+ \\(tst_storelocks\\) on .+";
+        QTest::newRow("empty, left long ago") << AtName::EmptyOld << true << true << "no holder \\(empty or unreadable\\)";
+        QTest::newRow("another host's, left long ago") << AtName::OtherHostOld << true << true
+                                                       << "process 4242 \\(other-program\\) on another-host";
     }
     void saveOnTheWindowsThread()
     {
         QFETCH(AtName, kind);
         QFETCH(bool, saved);
         QFETCH(bool, atOnce);
+        QFETCH(QString, named);
         if (kind == AtName::GoneUnwritable || kind == AtName::PastPidUnwritable)
             RUN_ROW_AS_NOBODY_IF_ROOT();  // root opens the lock to remove it
         PlantedLock lock(kind);
@@ -343,6 +381,10 @@ private slots:
         QCOMPARE(result, saved);
         QCOMPARE(fileBytes(ConfigIniPath()), saved ? QByteArray("[Config]\nDiff=1\nCount=5\n") : kUnmarked);
         QCOMPARE(lies(lock.path()), !saved);
+        const QStringList takeovers = lock.takeovers();
+        QCOMPARE(takeovers.size(), named.isEmpty() ? 0 : 1);
+        if (!named.isEmpty())
+            QVERIFY2(QRegularExpression('^' + named + '$').match(takeovers[0]).hasMatch(), qPrintable(takeovers[0]));
     }
 
     // A lock left behind whose id a running process has taken since: nobody holds its flock,
@@ -380,6 +422,9 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(fileBytes(ConfigIniPath()), QByteArray("[Config]\nDiff=1\nCount=5\n"));
         QVERIFY(!lies(lock.path()));
+        const QStringList takeovers = lock.takeovers();
+        QCOMPARE(takeovers.size(), 1);
+        QVERIFY2(takeovers[0].startsWith("process "), qPrintable(takeovers[0]));
     }
 
     // A lock naming a running process that nobody holds may be one its holder is removing (it
@@ -392,12 +437,12 @@ private slots:
         QProcess holder;
         int looks = 0;
         bool taken = false;
-        SetLockLookForTesting([&](const QString &path) {
-            if (++looks == 2)
+        SetLockStepsForTesting([&](LockStep step, const QString &path) {
+            if (step == LockStep::Looked && ++looks == 2)
                 taken = QFile::remove(path) && StartLockHolder(holder, path);
         });
         const bool saved = SetDiff(1);
-        SetLockLookForTesting({});
+        SetLockStepsForTesting({});
         QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
         QVERIFY(taken);
         QVERIFY(!saved);
@@ -428,17 +473,104 @@ private slots:
         QVERIFY(lock.isReady());
         int looks = 0;
         bool gone = false;
-        SetLockLookForTesting([&](const QString &path) {
-            if (looks++ == 0)
+        SetLockStepsForTesting([&](LockStep step, const QString &path) {
+            if (step == LockStep::Looked && looks++ == 0)
                 gone = kind == AtName::Held ? lock.letGo() : QFile::remove(path);
         });
         const bool saved = setMarkAs(writer);
-        SetLockLookForTesting({});
+        SetLockStepsForTesting({});
         QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
         QVERIFY(gone);
         QCOMPARE(lock.warnings(), 0);
         QVERIFY(saved);
         QCOMPARE(fileBytes(ConfigIniPath()), QByteArray("[Config]\nDiff=1\nCount=5\n"));
+    }
+
+    // A lock being made (its file made, its flock not yet taken) is busy: the look leaves the
+    // flock to its maker, which then writes its id and holds the lock; once let go, the write
+    // lands, with no warning, the lock never taken over.
+    void lockBeingMadeIsLeftToItsMaker()
+    {
+        PlantedLock lock(AtName::EmptyNew);
+        QVERIFY(lock.isReady());
+        int maker = -1;
+        int looks = 0;
+        SetLockStepsForTesting([&](LockStep step, const QString &path) {
+            if (step != LockStep::Looked)
+                return;
+            if (++looks == 1) {
+                maker = holdAsAnotherProgram(path, 0);
+            } else if (looks == 2 && maker >= 0) {  // as QLockFile lets go
+                QFile::remove(path);
+                ::close(maker);
+            }
+        });
+        const bool saved = SetDiff(1);
+        SetLockStepsForTesting({});
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
+        QVERIFY2(maker >= 0, "the look took the flock of the lock being made");
+        QCOMPARE(lock.warnings(), 0);
+        QVERIFY(saved);
+        QCOMPARE(fileBytes(ConfigIniPath()), QByteArray("[Config]\nDiff=1\nCount=5\n"));
+        QCOMPARE(lock.takeovers(), QStringList());
+    }
+
+    // Our lock file's flock held, as we made it, by another's look: ours is made again at once,
+    // also by a write that may not wait, and the write lands.
+    void ourLockMadeAgainPastALook_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::newRow("the window's write") << Writer::Window;
+        QTest::newRow("a kept write") << Writer::Kept;
+        QTest::newRow("a job's save") << Writer::Job;
+    }
+    void ourLockMadeAgainPastALook()
+    {
+        QFETCH(Writer, writer);
+        StoreDir dir;
+        QVERIFY(writeFixture(ConfigIniPath(), kUnmarked));
+        const LockWarnings warnings;
+        int looker = -1;
+        int made = 0;
+        SetLockStepsForTesting([&](LockStep step, const QString &path) {
+            if (step != LockStep::Made || made++ != 0)
+                return;
+            looker = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            ::flock(looker, LOCK_EX | LOCK_NB);
+        });
+        const bool saved = setMarkAs(writer);
+        SetLockStepsForTesting({});
+        ::close(looker);
+        QCOMPARE(made, 2);
+        QCOMPARE(warnings.count(), 0);
+        QVERIFY(saved);
+        QCOMPARE(fileBytes(ConfigIniPath()), QByteArray("[Config]\nDiff=1\nCount=5\n"));
+    }
+
+    // A lock left behind is removed only while its name still leads to the file looked at:
+    // one another writer took anew at the name just before stays, and the save waits for it.
+    void lockTakenAnewBeforeTheRemoval()
+    {
+        PlantedLock lock(AtName::Gone);
+        QVERIFY(lock.isReady());
+        SetSettingsLockWaitForTesting(200);
+        int anew = -1;
+        SetLockStepsForTesting([&](LockStep step, const QString &path) {
+            if (step == LockStep::Removing && anew < 0 && QFile::remove(path))
+                anew = holdAsAnotherProgram(path, O_CREAT | O_EXCL);
+        });
+        const bool saved = setMarkAs(Writer::Job);
+        SetLockStepsForTesting({});
+        const QByteArray atTheName = fileBytes(lock.path());
+        ::close(anew);
+        QVERIFY2(!lock.stopWatchdog(), "the save waited until the lock was taken away");
+        QVERIFY(anew >= 0);
+        QCOMPARE(atTheName, idOfAnotherProgram());
+        QVERIFY(!saved);
+        QCOMPARE(lock.warnings(), 1);
+        QVERIFY2(lock.lastWarning().contains("held by process " + QString::number(::getpid())), qPrintable(lock.lastWarning()));
+        QCOMPARE(fileBytes(ConfigIniPath()), kUnmarked);
+        QCOMPARE(lock.takeovers(), QStringList());
     }
 
     // A job's saves, off the window's thread, with their longer wait shortened here.
