@@ -1,6 +1,5 @@
 #include "iniedit.h"
 
-#include "inivalue.h"
 #include "stagedfile.h"
 #include "storelocks.h"
 #include "storelogging.h"
@@ -10,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <optional>
 
 #include <sys/stat.h>
@@ -41,6 +41,46 @@ bool writeCopy(StagedFile &copy, const QByteArray &text)
     return false;
 }
 
+// `read` runs on a QSettings of `text` in a temporary copy beside `file`: a name no QSettings
+// of this process has read, so that the text is read as it is, never QSettings' cache of
+// another name. False when no copy could be made.
+bool readAside(const QString &file, const QByteArray &text, const std::function<void(const QSettings &)> &read)
+{
+    StagedFile copy(file);
+    if (!copy.write(text, StagedFile::Purpose::Read))
+        return false;
+    read(QSettings(copy.writtenPath(), QSettings::IniFormat));
+    return true;
+}
+
+// sync() and status(), then the file read back, uncached, as every key and value the object
+// holds: QSettings misses a write that fails only at its last flush (a nearly full disk, the
+// file-size limit), puts the short text in the file's place, even an empty one, and reports no
+// error. False, with a warning naming the file, when the values did not all reach it.
+bool flushedWhole(QSettings &settings)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        StoreRefusal() << "settings not written:" << settings.fileName() << "status" << settings.status();
+        return false;
+    }
+    const QStringList keys = settings.allKeys();
+    QByteArray text;
+    bool whole = false;
+    const auto compare = [&](const QSettings &written) {
+        whole = written.allKeys() == keys && std::all_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
+                    return settings.value(key) == written.value(key);
+                });
+    };
+    if (!ReadWholeFile(settings.fileName(), text) || !readAside(settings.fileName(), text, compare)) {
+        StoreRefusal() << "settings not read back:" << settings.fileName();
+        return false;
+    }
+    if (!whole)
+        StoreRefusal() << "settings not written whole:" << settings.fileName();
+    return whole;
+}
+
 // A text that begins with a byte-order mark as the same keys and values in a text without it:
 // QSettings reads such a text as UTF-8, but writes its edit of it without the mark (raw bytes
 // then read as Latin-1) and reports a format error. Read by a QSettings of a copy of its own,
@@ -58,7 +98,7 @@ bool withoutByteOrderMark(const QString &file, QByteArray &text)
         QSettings to(plain.writtenPath(), QSettings::IniFormat);
         for (const QString &key : from.allKeys())
             to.setValue(key, from.value(key));
-        if (!IniFlushed(to))
+        if (!flushedWhole(to))
             return false;
     }
     return ReadWholeFile(plain.writtenPath(), text);
@@ -78,7 +118,7 @@ bool iniTextAfter(const QString &file, const QByteArray &text, const std::functi
     {
         QSettings settings(copy.writtenPath(), QSettings::IniFormat);
         edit(settings);
-        if (!IniFlushed(settings))
+        if (!flushedWhole(settings))
             return false;
     }
     return ReadWholeFile(copy.writtenPath(), edited);
@@ -112,13 +152,9 @@ void stageWithRedo(const QString &file, const QByteArray &base, std::unique_ptr<
 void ReadIniUncached(const QString &file, const std::function<void(const QSettings &)> &read)
 {
     QByteArray text;
-    StagedFile copy(file);
     // The copy would make a missing folder, which holds no file to read anyway.
-    if (QFileInfo::exists(QFileInfo(file).absolutePath()) && readIniText(file, text)
-        && copy.write(text, StagedFile::Purpose::Read)) {
-        read(QSettings(copy.writtenPath(), QSettings::IniFormat));
+    if (QFileInfo::exists(QFileInfo(file).absolutePath()) && readIniText(file, text) && readAside(file, text, read))
         return;
-    }
     read(QSettings(file, QSettings::IniFormat));
 }
 
