@@ -1,5 +1,6 @@
 #include "iniedit.h"
 
+#include "inivalue.h"
 #include "stagedfile.h"
 #include "storelocks.h"
 #include "storelogging.h"
@@ -53,17 +54,14 @@ bool readAside(const QString &file, const QByteArray &text, const std::function<
     return true;
 }
 
-// sync() and status(), then the file read back, uncached, as every key and value the object
-// holds: QSettings misses a write that fails only at its last flush (a nearly full disk, the
-// file-size limit), puts the short text in the file's place, even an empty one, and reports no
-// error. False, with a warning naming the file, when the values did not all reach it.
+// IniFlushed, then the file read back, uncached, as every key and value the object holds:
+// QSettings misses a write that fails only at its last flush (a nearly full disk), puts the
+// short text in the file's place, even an empty one, and reports no error. False, with a
+// warning naming the file, when the values did not all reach it.
 bool flushedWhole(QSettings &settings)
 {
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        StoreRefusal() << "settings not written:" << settings.fileName() << "status" << settings.status();
+    if (!IniFlushed(settings))
         return false;
-    }
     const QStringList keys = settings.allKeys();
     QByteArray text;
     bool whole = false;

@@ -1,6 +1,13 @@
 #include "inivalue.h"
 
+#include "storelogging.h"
+
 #include <QDataStream>
+#include <QDebug>
+#include <QFile>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 int IniInt(const QSettings &settings, const QString &key, int fallback)
 {
@@ -42,4 +49,33 @@ bool IniHolds(const QSettings &settings, const QString &key, const QString &text
     const QVariant stored = settings.value(key);
     const int type = stored.userType();
     return (type == QMetaType::QString || type == QMetaType::Int) && stored.toString() == text;
+}
+
+namespace {
+
+// Past the file-size limit (SIGXFSZ ignored) a write is cut where the limit lies, and QSettings
+// takes a cut write for a whole one: a file that reaches the limit may be cut.
+bool reachesSizeLimit(const QString &file)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    struct stat info {};
+    return ::stat(QFile::encodeName(file).constData(), &info) == 0 && rlim_t(info.st_size) >= limit.rlim_cur;
+}
+
+} // namespace
+
+bool IniFlushed(QSettings &settings)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        StoreRefusal() << "settings not written:" << settings.fileName() << "status" << settings.status();
+        return false;
+    }
+    if (reachesSizeLimit(settings.fileName())) {
+        StoreRefusal() << "settings not written whole, at the file-size limit:" << settings.fileName();
+        return false;
+    }
+    return true;
 }

@@ -28,3 +28,8 @@ inline bool IniHolds(const QSettings &settings, const QString &key, int number)
 {
     return IniHolds(settings, key, QString::number(number));
 }
+
+// sync() and status(): false, with a warning naming the file and the status, when the values
+// did not reach it, also when the file reaches the file-size limit, where the write may have
+// been cut.
+bool IniFlushed(QSettings &settings);

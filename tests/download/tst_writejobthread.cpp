@@ -499,12 +499,7 @@ private slots:
     // the mouse gets them, or the job fails with the files as they were and the mouse told
     // nothing. Never a success with Config.ini short: QSettings misses a write that fails only
     // at its last flush, and leaves the file short, even empty.
-    void nearlyFullDisk_data()
-    {
-        QTest::addColumn<int>("room");
-        for (int kib = 0; kib <= 24; kib += 4)
-            QTest::addRow("%d KiB left", kib) << kib * 1024;
-    }
+    void nearlyFullDisk_data() { AddRoomRows(); }
     void nearlyFullDisk()
     {
         QFETCH(int, room);

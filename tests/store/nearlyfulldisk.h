@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -68,3 +69,13 @@ private:
     QByteArray m_why;
     bool m_mounted = false;
 };
+
+// The rows of a _data() function, column "room": from no room left to 24 KiB, a block at a
+// time, past the few blocks that a small file's edit takes (our copies, QSettings' lock file
+// and its own temporary file).
+inline void AddRoomRows()
+{
+    QTest::addColumn<int>("room");
+    for (int kib = 0; kib <= 24; kib += 4)
+        QTest::addRow("%d KiB left", kib) << kib * 1024;
+}

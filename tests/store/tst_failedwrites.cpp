@@ -187,12 +187,7 @@ private slots:
     // On a disk with little room left, a user's write lands whole or is refused with the folder
     // as it was: QSettings misses a write that fails only at its last flush, and leaves the file
     // short, even empty. A write that says it landed has its value in the file's bytes.
-    void nearlyFullDisk_data()
-    {
-        QTest::addColumn<int>("room");
-        for (int kib = 0; kib <= 24; kib += 4)
-            QTest::addRow("%d KiB left", kib) << kib * 1024;
-    }
+    void nearlyFullDisk_data() { AddRoomRows(); }
     void nearlyFullDisk()
     {
         QFETCH(int, room);
