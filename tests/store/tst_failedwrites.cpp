@@ -211,7 +211,7 @@ private slots:
         QVERIFY(disk.leave(room));
         const bool written = SetBattery(55);
         const QByteArray after = fileBytes(ConfigIniPath());
-        QVERIFY2(after == sample || after == whole, after.constData());
+        QVERIFY2(after == sample || after == whole, "Config.ini holding:\n" + after);
         QCOMPARE(written, after == whole);
         QCOMPARE(QDir(GetConfigDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Config.ini"});
