@@ -54,16 +54,15 @@ bool readAside(const QString &file, const QByteArray &text, const std::function<
     return true;
 }
 
-// IniFlushed, then the file read back, uncached, as every key and value the object holds:
-// QSettings misses a write that fails only at its last flush (a nearly full disk), puts the
-// short text in the file's place, even an empty one, and reports no error. False, with a
+// IniFlushed, then the file's `text` read back, uncached, as every key and value the object
+// holds: QSettings misses a write that fails only at its last flush (a nearly full disk), puts
+// the short text in the file's place, even an empty one, and reports no error. False, with a
 // warning naming the file, when the values did not all reach it.
-bool flushedWhole(QSettings &settings)
+bool flushedWhole(QSettings &settings, QByteArray &text)
 {
     if (!IniFlushed(settings))
         return false;
     const QStringList keys = settings.allKeys();
-    QByteArray text;
     bool whole = false;
     const auto compare = [&](const QSettings &written) {
         whole = written.allKeys() == keys && std::all_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
@@ -91,15 +90,11 @@ bool withoutByteOrderMark(const QString &file, QByteArray &text)
     StagedFile plain(file);
     if (!writeCopy(marked, text) || !writeCopy(plain, QByteArray()))
         return false;
-    {
-        const QSettings from(marked.writtenPath(), QSettings::IniFormat);
-        QSettings to(plain.writtenPath(), QSettings::IniFormat);
-        for (const QString &key : from.allKeys())
-            to.setValue(key, from.value(key));
-        if (!flushedWhole(to))
-            return false;
-    }
-    return ReadWholeFile(plain.writtenPath(), text);
+    const QSettings from(marked.writtenPath(), QSettings::IniFormat);
+    QSettings to(plain.writtenPath(), QSettings::IniFormat);
+    for (const QString &key : from.allKeys())
+        to.setValue(key, from.value(key));
+    return flushedWhole(to, text);
 }
 
 // What QSettings makes of `text` with `edit` applied, in a temporary copy of the file's (made
@@ -113,13 +108,9 @@ bool iniTextAfter(const QString &file, const QByteArray &text, const std::functi
     StagedFile copy(file);
     if (!withoutByteOrderMark(file, plain) || !writeCopy(copy, plain))
         return false;
-    {
-        QSettings settings(copy.writtenPath(), QSettings::IniFormat);
-        edit(settings);
-        if (!flushedWhole(settings))
-            return false;
-    }
-    return ReadWholeFile(copy.writtenPath(), edited);
+    QSettings settings(copy.writtenPath(), QSettings::IniFormat);
+    edit(settings);
+    return flushedWhole(settings, edited);
 }
 
 // `text` staged as what `edit` makes of the file's text `base`; should the file no longer be
