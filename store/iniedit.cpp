@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <optional>
 
 #include <sys/stat.h>
@@ -41,6 +42,42 @@ bool writeCopy(StagedFile &copy, const QByteArray &text)
     return false;
 }
 
+// `read` runs on a QSettings of `text` in a temporary copy beside `file`: a name no QSettings
+// of this process has read, so that the text is read as it is, never QSettings' cache of
+// another name. False when no copy could be made.
+bool readAside(const QString &file, const QByteArray &text, const std::function<void(const QSettings &)> &read)
+{
+    StagedFile copy(file);
+    if (!copy.write(text, StagedFile::Purpose::Read))
+        return false;
+    read(QSettings(copy.writtenPath(), QSettings::IniFormat));
+    return true;
+}
+
+// IniFlushed, then the file's `text` read back, uncached, as every key and value the object
+// holds: QSettings misses a write that fails only at its last flush (a nearly full disk), puts
+// the short text in the file's place, even an empty one, and reports no error. False, with a
+// warning naming the file, when the values did not all reach it.
+bool flushedWhole(QSettings &settings, QByteArray &text)
+{
+    if (!IniFlushed(settings))
+        return false;
+    const QStringList keys = settings.allKeys();
+    bool whole = false;
+    const auto compare = [&](const QSettings &written) {
+        whole = written.allKeys() == keys && std::all_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
+                    return settings.value(key) == written.value(key);
+                });
+    };
+    if (!ReadWholeFile(settings.fileName(), text) || !readAside(settings.fileName(), text, compare)) {
+        StoreRefusal() << "settings not read back:" << settings.fileName();
+        return false;
+    }
+    if (!whole)
+        StoreRefusal() << "settings not written whole:" << settings.fileName();
+    return whole;
+}
+
 // A text that begins with a byte-order mark as the same keys and values in a text without it:
 // QSettings reads such a text as UTF-8, but writes its edit of it without the mark (raw bytes
 // then read as Latin-1) and reports a format error. Read by a QSettings of a copy of its own,
@@ -53,15 +90,11 @@ bool withoutByteOrderMark(const QString &file, QByteArray &text)
     StagedFile plain(file);
     if (!writeCopy(marked, text) || !writeCopy(plain, QByteArray()))
         return false;
-    {
-        const QSettings from(marked.writtenPath(), QSettings::IniFormat);
-        QSettings to(plain.writtenPath(), QSettings::IniFormat);
-        for (const QString &key : from.allKeys())
-            to.setValue(key, from.value(key));
-        if (!IniFlushed(to))
-            return false;
-    }
-    return ReadWholeFile(plain.writtenPath(), text);
+    const QSettings from(marked.writtenPath(), QSettings::IniFormat);
+    QSettings to(plain.writtenPath(), QSettings::IniFormat);
+    for (const QString &key : from.allKeys())
+        to.setValue(key, from.value(key));
+    return flushedWhole(to, text);
 }
 
 // What QSettings makes of `text` with `edit` applied, in a temporary copy of the file's (made
@@ -75,13 +108,9 @@ bool iniTextAfter(const QString &file, const QByteArray &text, const std::functi
     StagedFile copy(file);
     if (!withoutByteOrderMark(file, plain) || !writeCopy(copy, plain))
         return false;
-    {
-        QSettings settings(copy.writtenPath(), QSettings::IniFormat);
-        edit(settings);
-        if (!IniFlushed(settings))
-            return false;
-    }
-    return ReadWholeFile(copy.writtenPath(), edited);
+    QSettings settings(copy.writtenPath(), QSettings::IniFormat);
+    edit(settings);
+    return flushedWhole(settings, edited);
 }
 
 // `text` staged as what `edit` makes of the file's text `base`; should the file no longer be
@@ -112,13 +141,9 @@ void stageWithRedo(const QString &file, const QByteArray &base, std::unique_ptr<
 void ReadIniUncached(const QString &file, const std::function<void(const QSettings &)> &read)
 {
     QByteArray text;
-    StagedFile copy(file);
     // The copy would make a missing folder, which holds no file to read anyway.
-    if (QFileInfo::exists(QFileInfo(file).absolutePath()) && readIniText(file, text)
-        && copy.write(text, StagedFile::Purpose::Read)) {
-        read(QSettings(copy.writtenPath(), QSettings::IniFormat));
+    if (QFileInfo::exists(QFileInfo(file).absolutePath()) && readIniText(file, text) && readAside(file, text, read))
         return;
-    }
     read(QSettings(file, QSettings::IniFormat));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Edits of a file QSettings also writes (Config.ini, the profile files) staged as whole files:
-// QSettings edits a copy of the file, and the text it leaves there is written aside to take
-// the file's place at the commit of a StagedWrites.
+// QSettings edits a copy of the file, and the text it leaves there, once read back as every
+// key and value QSettings holds, is written aside to take the file's place at the commit of a
+// StagedWrites.
 
 #include <QString>
 
@@ -14,7 +15,8 @@ class StagedWrites;
 // there is written aside. Should the file change before the commit (the unsent mark, another
 // key), the edit is made again on its new text. A text that begins with a byte-order mark is
 // edited as the same keys without it (QSettings refuses to write it back). False (nothing
-// staged) when the file cannot be read or the text not written.
+// staged) when the file cannot be read or the text not written whole: QSettings takes a
+// write that fails at its last flush (a nearly full disk) for a whole one.
 bool StageIniEdit(const QString &file, const std::function<void(QSettings &)> &edit, StagedWrites &staged,
                   std::function<void()> afterCommit = {});
 // The same for a `text` known to be what `edit` makes of `base`, the file's text as the caller

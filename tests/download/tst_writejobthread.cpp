@@ -1,9 +1,11 @@
 // The write job on its own thread against the simulated mouse: result codes, what is sent,
 // what is remembered for the next job.
+#include "../store/nearlyfulldisk.h"
 #include "../unprivileged.h"
 #include "configio.h"
 #include "downloadfixture.h"
 #include "profilefiles.h"
+#include "profileio.h"
 #include "settings.h"
 #include "stagedfile.h"
 #include "unsentmark.h"
@@ -102,6 +104,21 @@ OnDisk afterRestart(const QString &configDir = GetConfigDir())
 QString describe(const char *what, const OnDisk &disk)
 {
     return QString("%1: %2 at %3, diff %4").arg(what, disk.slot0).arg(disk.stage2x).arg(disk.diff);
+}
+
+// The keys and values of an INI text as QSettings reads them, from a file of their own.
+QMap<QString, QString> iniKeys(const QByteArray &text)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("read.ini"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return {{"unwritten", text}};
+    file.close();
+    const QSettings settings(file.fileName(), QSettings::IniFormat);
+    QMap<QString, QString> keys;
+    for (const QString &key : settings.allKeys())
+        keys[key] = settings.value(key).toString();
+    return keys;
 }
 
 // Every file of the folder with its contents.
@@ -476,6 +493,58 @@ private slots:
         lines += unchanged(before);
         lines += nextJobAndDisk();
         QCOMPARE(lines, failedThenSent(edit));
+    }
+
+    // A job on a nearly full disk, Config.ini its one file to change: the files land whole and
+    // the mouse gets them, or the job fails with the files as they were and the mouse told
+    // nothing. Never a success with Config.ini short: QSettings misses a write that fails only
+    // at its last flush, and leaves the file short, even empty.
+    void nearlyFullDisk_data() { AddRoomRows(); }
+    void nearlyFullDisk()
+    {
+        QFETCH(int, room);
+        DownloadFixture fixture;
+        NearlyFullDisk disk(4 << 20);
+        if (!disk.isReady())
+            QSKIP(disk.why());
+        copyTree(fixture.path(), disk.path());
+        SetAppDir(disk.path());
+        const auto restore = qScopeGuard([&fixture] { SetAppDir(fixture.path()); });
+        g_deviceConfig = g_loadedDeviceConfig = sampleConfig();
+        QCOMPARE(SaveConfig(g_deviceConfig), kStoreOk);
+        QVERIFY(SetDiff(0));
+        g_deviceConfig.AngleValue = 2;  // in Config.ini alone
+        const QMap<QString, QByteArray> before = contentsOf(GetConfigDir());
+        const QMap<QString, QString> was = iniKeys(before["/Config.ini"]);
+        QCOMPARE(was.value("Config/AngleValue"), "0");
+        QMap<QString, QString> saved = was;
+        saved["Config/AngleValue"] = "2";
+        const auto unsent = [](QMap<QString, QString> keys) {
+            keys["Config/Diff"] = "1";
+            return keys;
+        };
+
+        QVERIFY(disk.leave(room));
+        const JobOutcome outcome = runJob();
+        QMap<QString, QByteArray> after = contentsOf(GetConfigDir());
+        const QByteArray config = after.take("/Config.ini");
+        const QMap<QString, QString> keys = iniKeys(config);
+        QMap<QString, QByteArray> others = before;
+        others.remove("/Config.ini");
+        const QString files = after != others              ? changedSince(before)
+                              : config == before["/Config.ini"] ? "as they were"
+                              : keys == unsent(was)             ? "as they were, marked unsent"
+                              : keys == saved                   ? "saved"
+                              : keys == unsent(saved)           ? "saved, marked unsent"
+                                                                : "Config.ini holding:\n" + config;
+        const QString found = QString("job %1, mouse %2, files %3")
+                                  .arg(outcome.result)
+                                  .arg(SimWriteCount() > 0 ? "told" : "told nothing", files);
+        // The mark is set before the first file takes its place: a disk that fails then leaves it.
+        const QStringList whole{"job 0, mouse told, files saved", "job 6, mouse told nothing, files as they were",
+                                "job 6, mouse told nothing, files as they were, marked unsent",
+                                "job 6, mouse told, files saved, marked unsent"};
+        QVERIFY2(whole.contains(found), qPrintable(found));
     }
 
     // A crash at any moment of a job: at each file's turn to take its place, the folder as a

@@ -3,6 +3,7 @@
 #include "iniedit.h"
 #include "lightingfiles.h"
 #include "macrofiles.h"
+#include "nearlyfulldisk.h"
 #include "profilefiles.h"
 #include "settings.h"
 #include "sizelimit.h"
@@ -22,6 +23,7 @@ namespace {
 const QByteArray kConfigText = "[Config]\nBattery=40\nCurrentProductName=M1\nGColorID=0\nProfileID=1\n";
 const QByteArray kLangText = "[Config]\nLangID=0\n";
 const QByteArray kProfileText = "[PROFILE]\ndpi=1\npollrate=1\n";
+const QString kSampleConfig = QStringLiteral(SOURCE_ROOT "/resources/device/Configs/Config.ini");
 const QByteArray kMacroText = "[Setting]\nCount=0\nLoopTime=1\nWriteSign=1\n";
 
 // A write refused for as long as it lives: a full disk, or a disk whose syncs fail.
@@ -180,6 +182,39 @@ private slots:
         QVERIFY(SetBattery(50));
         QCOMPARE(commits.count, 2);
         QCOMPARE(fileBytes(ConfigIniPath()), written);
+    }
+
+    // On a disk with little room left, a user's write lands whole or is refused with the folder
+    // as it was: QSettings misses a write that fails only at its last flush, and leaves the file
+    // short, even empty. A write that says it landed has its value in the file's bytes.
+    void nearlyFullDisk_data() { AddRoomRows(); }
+    void nearlyFullDisk()
+    {
+        QFETCH(int, room);
+        QByteArray sample;
+        QVERIFY(ReadWholeFile(kSampleConfig, sample));
+        QByteArray whole;  // the write on a disk with room
+        {
+            StoreDir roomy;
+            QVERIFY(writeFixture(ConfigIniPath(), sample));
+            QVERIFY(SetBattery(55));
+            whole = fileBytes(ConfigIniPath());
+        }
+        QVERIFY(whole.contains("\nBattery=55\n"));
+
+        NearlyFullDisk disk(4 << 20);
+        if (!disk.isReady())
+            QSKIP(disk.why());
+        SetAppDir(disk.path());
+        const auto restore = qScopeGuard([] { SetAppDir(QString()); });
+        QVERIFY(writeFixture(ConfigIniPath(), sample));
+        QVERIFY(disk.leave(room));
+        const bool written = SetBattery(55);
+        const QByteArray after = fileBytes(ConfigIniPath());
+        QVERIFY2(after == sample || after == whole, "Config.ini holding:\n" + after);
+        QCOMPARE(written, after == whole);
+        QCOMPARE(QDir(GetConfigDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Config.ini"});
     }
 };
 
