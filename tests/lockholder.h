@@ -16,18 +16,25 @@
 
 inline constexpr char kHoldArgument[] = "--hold-lock";
 
+// The other process, once it holds what it was started for: says `line` to the test, then
+// keeps holding until its input closes.
+inline int SayThenWaitForInputToClose(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+    char c;
+    while (std::fread(&c, 1, 1, stdin) == 1) {
+    }
+    return 0;
+}
+
 // The other process: holds the lock until its input closes, or it is killed.
 inline int HoldLock(const QString &path)
 {
     QLockFile lock(path);
     if (!lock.tryLock(0))
         return 1;
-    std::fputs("held\n", stdout);
-    std::fflush(stdout);
-    char c;
-    while (std::fread(&c, 1, 1, stdin) == 1) {
-    }
-    return 0;
+    return SayThenWaitForInputToClose("held\n");
 }
 
 // Starts `holder` as that process for the lock at `path`: true once it holds it. Closing its

@@ -1,6 +1,7 @@
 // Files replaced whole through a temporary file beside them, on a real folder. The other
 // processes some rows need are this test run again with the arguments of `holdOpen`,
 // `openReplaced` or `commitTwice`.
+#include "../lockholder.h"
 #include "../unprivileged.h"
 #include "filenames.h"
 #include "iniedit.h"
@@ -33,12 +34,7 @@ int holdOpen(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 1;
-    std::fputs("open\n", stdout);
-    std::fflush(stdout);
-    char c;
-    while (std::fread(&c, 1, 1, stdin) == 1) {
-    }
-    return 0;
+    return SayThenWaitForInputToClose("open\n");
 }
 
 // The other process, as a desktop indexer or an audit tool: opens each file of process `pid`
